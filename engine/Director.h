@@ -1,0 +1,98 @@
+#pragma once
+// Runs the frame: scheduler (timers and actions), the running scene's drawing, the
+// notification node, then the autorelease pool. Holds the scene stack. Tests drive it with
+// stepFrame(dt), which is the only clock they use.
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+
+#include <vector>
+
+namespace eng {
+
+class ActionManager;
+class GLView;
+class Node;
+class Scene;
+class Scheduler;
+class TouchDispatcher;
+
+class Director {
+public:
+    static Director* getInstance();
+
+    // --- Surface ---------------------------------------------------------------------------
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return view_.get(); }
+    // Design-space size of the window, and the part of it that is visible.
+    Size getWinSize() const;
+    Size getWinSizeInPixels() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // View coordinates (pixels from the top-left) to GL points.
+    Vec2 convertToGL(const Vec2& viewPoint) const;
+    // Blending on, depth test off, the 2D projection for the window: called after (re)creating GL state.
+    void setGLDefaultValues();
+    void setProjection2D();
+
+    // --- Scenes ----------------------------------------------------------------------------
+    // Pushes the scene onto the stack (the scene below stays) and (re)starts the loop.
+    void runWithScene(Scene* scene);
+    // Replaces the top of the stack (or pushes when the stack is empty).
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    // Pops the top; with nothing left the director ends the scene stack.
+    void popScene();
+    Scene* getRunningScene() const { return runningScene_.get(); }
+    std::size_t getSceneStackSize() const { return sceneStack_.size(); }
+    const std::vector<RefPtr<Scene>>& getSceneStack() const { return sceneStack_; }
+
+    // The node visited after the running scene in every frame (the host's task queue).
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return notificationNode_.get(); }
+
+    // --- Loop ------------------------------------------------------------------------------
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return animationInterval_; }
+    void startAnimation();
+    void stopAnimation();
+    bool isAnimating() const { return animating_; }
+    // One frame with dt measured from the monotonic clock (nothing when not animating).
+    void mainLoop();
+    // One frame with a given dt, whether animating or not: the deterministic clock of tests.
+    void stepFrame(float dt);
+    // Whether the last step drew into the view (render on demand may skip drawing).
+    float getDeltaTime() const { return deltaTime_; }
+    double getTotalTime() const { return totalTime_; }
+    unsigned long long getTotalFrames() const { return totalFrames_; }
+
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
+    TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
+
+    // Pops every scene and clears timers, actions and touch handlers: a clean slate for tests
+    // and for a host that starts over. The view stays.
+    void reset();
+
+private:
+    Director();
+    void drawScene(float dt);
+    void applyPendingScene();
+
+    RefPtr<GLView> view_;
+    RefPtr<Scene> runningScene_;
+    RefPtr<Scene> nextScene_;
+    std::vector<RefPtr<Scene>> sceneStack_;
+    RefPtr<Node> notificationNode_;
+    RefPtr<Scheduler> scheduler_;
+    RefPtr<ActionManager> actionManager_;
+    RefPtr<TouchDispatcher> touchDispatcher_;
+    double animationInterval_ = 1.0 / 60;
+    bool animating_ = false;
+    bool hasLastTime_ = false;
+    double lastTime_ = 0;
+    float deltaTime_ = 0;
+    double totalTime_ = 0;
+    unsigned long long totalFrames_ = 0;
+};
+
+}  // namespace eng

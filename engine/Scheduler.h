@@ -1,0 +1,59 @@
+#pragma once
+// Runs timers and per-frame update callbacks. Timers belong to a target (any pointer) and a
+// key; callbacks may schedule or unschedule anything, including themselves, while the
+// scheduler is stepping. Time is whatever dt the director passes: tests step it exactly.
+#include "engine/base/Ref.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Scheduler : public Ref {
+public:
+    using Callback = std::function<void(float dt)>;
+    static constexpr unsigned int kRepeatForever = 0xFFFFFFFEu;
+    // Priority of the action manager's update: before every node's update.
+    static constexpr int kPrioritySystem = -2147483647 - 1;
+
+    static Scheduler* create();
+    ~Scheduler() override;
+
+    // interval 0 fires every frame; repeat counts the firings after the first (kRepeatForever
+    // for no end); the first firing comes after delay (if > 0) else after interval.
+    void schedule(Callback callback, void* target, const std::string& key, float interval, unsigned int repeat,
+                  float delay, bool paused);
+    void unschedule(const std::string& key, void* target);
+    bool isScheduled(const std::string& key, void* target) const;
+    // Update callbacks run every frame before timers, lower priority first, ties in order of arrival.
+    void scheduleUpdate(Callback callback, void* target, int priority, bool paused);
+    void unscheduleUpdate(void* target);
+    void unscheduleAllForTarget(void* target);
+    void unscheduleAll();
+
+    void pauseTarget(void* target);
+    void resumeTarget(void* target);
+    bool isTargetPaused(void* target) const;
+
+    void setTimeScale(float scale) { timeScale_ = scale; }
+    float getTimeScale() const { return timeScale_; }
+
+    void update(float dt);
+
+    // Whether anything is scheduled that runs on the next frames (used by render on demand).
+    bool hasActiveTimers() const;
+
+private:
+    Scheduler() = default;
+    struct Timer;
+    struct UpdateEntry;
+    void removeDeadEntries();
+
+    std::vector<Timer*> timers_;
+    std::vector<UpdateEntry*> updates_;
+    bool updating_ = false;
+    float timeScale_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,93 @@
+#include "engine/base/Log.h"
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#ifdef __ANDROID__
+#include "engine/platform/AndroidLog.h"
+#endif
+
+namespace eng {
+
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    LogSink sink;
+    LogLevel minimum = LogLevel::Debug;
+};
+
+LogState& state() {
+    static LogState* instance = new LogState();  // outlives static destructors that still log
+    return *instance;
+}
+
+[[maybe_unused]] const char* levelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "D";
+        case LogLevel::Info: return "I";
+        case LogLevel::Warning: return "W";
+        case LogLevel::Error: return "E";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void setLogSink(LogSink sink) {
+    std::lock_guard lock(state().mutex);
+    state().sink = std::move(sink);
+}
+
+void setLogLevel(LogLevel minimum) {
+    std::lock_guard lock(state().mutex);
+    state().minimum = minimum;
+}
+
+LogLevel logLevel() {
+    std::lock_guard lock(state().mutex);
+    return state().minimum;
+}
+
+void logMessageV(LogLevel level, const char* tag, const char* format, va_list args) {
+    constexpr std::size_t kInlineLength = 512;
+    char inlineBuffer[kInlineLength];
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(inlineBuffer, kInlineLength, format, copy);
+    va_end(copy);
+    if (length < 0) return;
+    std::string heapBuffer;
+    const char* text = inlineBuffer;
+    if (static_cast<std::size_t>(length) >= kInlineLength) {
+        heapBuffer.resize(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(heapBuffer.data(), heapBuffer.size(), format, args);
+        heapBuffer.resize(static_cast<std::size_t>(length));
+        text = heapBuffer.c_str();
+    }
+    std::string_view message(text, static_cast<std::size_t>(length));
+    if (!message.empty() && message.back() == '\n') message.remove_suffix(1);
+
+    std::lock_guard lock(state().mutex);
+    if (level < state().minimum) return;
+    if (state().sink) {
+        state().sink(level, tag ? tag : "", message);
+        return;
+    }
+#ifdef __ANDROID__
+    androidLogWrite(static_cast<int>(level), tag ? tag : "", message);
+#else
+    std::fprintf(stderr, "%s/%s: %.*s\n", levelName(level), tag ? tag : "", static_cast<int>(message.size()),
+                 message.data());
+#endif
+}
+
+void logMessage(LogLevel level, const char* tag, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    logMessageV(level, tag, format, args);
+    va_end(args);
+}
+
+}  // namespace eng

@@ -1,0 +1,194 @@
+#include "engine/platform/FileUtils.h"
+
+#include "engine/base/Log.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kTag = "FileUtils";
+
+// The real path of the longest existing prefix of path, with the rest appended lexically.
+std::string canonicalPrefix(const std::string& path) {
+    std::string existing = path;
+    std::string rest;
+    while (!existing.empty()) {
+        char resolved[PATH_MAX];
+        if (realpath(existing.c_str(), resolved)) return FileUtils::normalizePath(FileUtils::joinPath(resolved, rest));
+        std::size_t slash = existing.find_last_of('/');
+        if (slash == std::string::npos) break;
+        rest = rest.empty() ? existing.substr(slash + 1) : existing.substr(slash + 1) + "/" + rest;
+        existing = slash == 0 ? "/" : existing.substr(0, slash);
+        if (existing == "/" && rest.empty()) break;
+    }
+    return path;
+}
+
+bool hasPrefixDirectory(const std::string& path, const std::string& root) {
+    if (root == "/") return true;
+    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
+}
+
+}  // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils* instance = new FileUtils();
+    return *instance;
+}
+
+FileUtils::FileUtils() {
+    if (const char* root = std::getenv("THEMECORE_ASSET_ROOT")) assetRoot_ = root;
+}
+
+void FileUtils::setAssetRoot(std::string root) { assetRoot_ = normalizePath(root); }
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    searchPaths_.clear();
+    for (auto& path : paths) searchPaths_.push_back(normalizePath(path));
+}
+
+void FileUtils::addSearchPath(std::string path, bool front) {
+    std::string normalized = normalizePath(path);
+    if (front)
+        searchPaths_.insert(searchPaths_.begin(), normalized);
+    else
+        searchPaths_.push_back(normalized);
+}
+
+std::string FileUtils::fullPathForFilename(std::string_view filename) const {
+    if (filename.empty()) return {};
+    if (isAbsolutePath(filename)) {
+        std::string path = normalizePath(filename);
+        return isFileExist(path) ? path : std::string();
+    }
+    std::string candidate;
+    for (const std::string& directory : searchPaths_)
+        if (resolveInside(directory, filename, candidate) && isFileExist(candidate)) return candidate;
+    if (!assetRoot_.empty() && resolveInside(assetRoot_, filename, candidate) && isFileExist(candidate))
+        return candidate;
+    return {};
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool FileUtils::readFile(const std::string& path, std::string& contents, std::size_t maxBytes) const {
+    contents.clear();
+    if (!isFileExist(path)) {
+        ENG_LOG_ERROR(kTag, "no such file: %s", path.c_str());
+        return false;
+    }
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        ENG_LOG_ERROR(kTag, "cannot open %s", path.c_str());
+        return false;
+    }
+    bool ok = true;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        long size = std::ftell(file);
+        if (size < 0 || static_cast<unsigned long>(size) > maxBytes) {
+            ENG_LOG_ERROR(kTag, "file too large: %s", path.c_str());
+            ok = false;
+        } else {
+            std::rewind(file);
+            contents.resize(static_cast<std::size_t>(size));
+            if (size > 0 && std::fread(contents.data(), 1, contents.size(), file) != contents.size()) {
+                ENG_LOG_ERROR(kTag, "cannot read %s", path.c_str());
+                ok = false;
+            }
+        }
+    } else {
+        ok = false;
+    }
+    std::fclose(file);
+    if (!ok) contents.clear();
+    return ok;
+}
+
+bool FileUtils::writeFile(const std::string& path, std::string_view contents) const {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        ENG_LOG_ERROR(kTag, "cannot write %s", path.c_str());
+        return false;
+    }
+    bool ok = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) ENG_LOG_ERROR(kTag, "cannot write %s", path.c_str());
+    return ok;
+}
+
+std::string FileUtils::normalizePath(std::string_view path) {
+    bool absolute = isAbsolutePath(path);
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == ".") {
+        } else if (part == "..") {
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else if (!absolute)
+                parts.push_back(part);
+        } else {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string result = absolute ? "/" : "";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i) result += '/';
+        result += parts[i];
+    }
+    if (result.empty()) result = ".";
+    return result;
+}
+
+std::string FileUtils::joinPath(std::string_view directory, std::string_view name) {
+    if (directory.empty()) return std::string(name);
+    if (name.empty()) return std::string(directory);
+    std::string result(directory);
+    if (result.back() != '/') result += '/';
+    result += name;
+    return result;
+}
+
+std::string FileUtils::directoryOf(std::string_view path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string_view::npos) return {};
+    if (slash == 0) return "/";
+    return std::string(path.substr(0, slash));
+}
+
+bool FileUtils::resolveInside(std::string_view root, std::string_view relative, std::string& result) {
+    result.clear();
+    if (isAbsolutePath(relative)) return false;
+    std::string normalizedRoot = normalizePath(root);
+    std::string candidate = normalizePath(joinPath(normalizedRoot, relative));
+    if (!hasPrefixDirectory(candidate, normalizedRoot) && normalizedRoot != ".") return false;
+    if (normalizedRoot == "." && (candidate == ".." || candidate.rfind("../", 0) == 0)) return false;
+    if (!isInside(normalizedRoot, candidate)) return false;
+    result = std::move(candidate);
+    return true;
+}
+
+bool FileUtils::isInside(std::string_view root, std::string_view path) {
+    std::string realRoot = canonicalPrefix(normalizePath(root));
+    std::string realPath = canonicalPrefix(normalizePath(path));
+    return hasPrefixDirectory(realPath, realRoot);
+}
+
+}  // namespace eng

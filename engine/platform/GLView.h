@@ -1,0 +1,68 @@
+#pragma once
+// The GL surface the director draws into. On Linux it is a headless EGL context (Mesa's
+// surfaceless platform) with an off-screen default target of the frame size; on Android it
+// adopts the context the Java renderer made current. The frame size is in pixels; a design
+// resolution, when set, maps design points onto the frame (visible size and origin follow).
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+enum class ResolutionPolicy { ExactFit, NoBorder, ShowAll, FixedHeight, FixedWidth };
+
+class GLView : public Ref {
+public:
+    // Linux: a new headless context of width × height pixels, made current on this thread.
+    static GLView* createHeadless(int width, int height);
+    // Android (and tests that made their own context current): adopt the current context.
+    static GLView* createWithCurrentContext(int width, int height);
+    ~GLView() override;
+
+    void setFrameSize(float width, float height);
+    const Size& getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    const Size& getDesignResolutionSize() const { return designSize_; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+
+    // View coordinates (pixels, y down from the top) to GL points (y up from the bottom).
+    Vec2 convertViewToGL(const Vec2& viewPoint) const;
+
+    bool makeCurrent();
+    // Binds the view's default target (framebuffer 0 on Android, the off-screen one headless).
+    void bindDefaultFramebuffer();
+    void setViewport();
+    void swapBuffers();
+    // The frame's pixels, RGBA, rows from the top.
+    bool readPixels(std::vector<uint8_t>& rgba) const;
+    bool isHeadless() const { return headless_; }
+
+    // Headless only: drops the context and makes a new one, as a lost surface does on a device.
+    // Every GL name becomes invalid; textures must be reloaded afterwards.
+    bool recreateContext();
+
+    // Extensions are checked once per context.
+    bool hasExtension(const char* name) const;
+
+private:
+    GLView() = default;
+    struct Headless;
+    bool createHeadlessContext();
+    void destroyHeadlessContext();
+    void updateDesignScale();
+
+    Size frameSize_;
+    Size designSize_;
+    ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
+    float scaleX_ = 1, scaleY_ = 1;
+    Rect viewPortRect_;
+    bool headless_ = false;
+    Headless* headlessState_ = nullptr;
+};
+
+}  // namespace eng

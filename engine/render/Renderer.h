@@ -1,0 +1,85 @@
+#pragma once
+// Batches textured quads: consecutive quads with the same texture, program and blend state go
+// to the GL in one draw call. Every draw (batched or not) is counted, so tests and benchmarks
+// can check batching. The vertex storage is kept between frames.
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+#include <GLES2/gl2.h>
+
+#include <vector>
+
+namespace eng {
+
+class GLProgram;
+class Texture2D;
+
+struct BlendFunc {
+    GLenum src = GL_ONE;
+    GLenum dst = GL_ONE_MINUS_SRC_ALPHA;
+    constexpr bool operator==(const BlendFunc&) const = default;
+    static constexpr BlendFunc alphaPremultiplied() { return {GL_ONE, GL_ONE_MINUS_SRC_ALPHA}; }
+    static constexpr BlendFunc alphaNonPremultiplied() { return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}; }
+    static constexpr BlendFunc additive() { return {GL_SRC_ALPHA, GL_ONE}; }
+    static constexpr BlendFunc disable() { return {GL_ONE, GL_ZERO}; }
+};
+
+struct V3F_C4B_T2F {
+    float x, y, z;
+    Color4B color;
+    float u, v;
+};
+
+// Corners in the order bottom-left, bottom-right, top-left, top-right.
+struct V3F_C4B_T2F_Quad {
+    V3F_C4B_T2F bl, br, tl, tr;
+};
+
+class Renderer {
+public:
+    static Renderer& getInstance();
+
+    // Appends quads already in world space (the caller applies its model-view).
+    void drawQuads(Texture2D* texture, GLProgram* program, BlendFunc blend, const V3F_C4B_T2F_Quad* quads,
+                   std::size_t count);
+    // Appends quads in a node's space: each vertex is transformed by modelView first.
+    void drawQuads(Texture2D* texture, GLProgram* program, BlendFunc blend, const V3F_C4B_T2F_Quad* quads,
+                   std::size_t count, const AffineTransform& modelView);
+    // Sends what is batched; called before any direct GL drawing and at the end of a frame.
+    void flush();
+
+    // The projection for the current render target (window or render texture).
+    void setProjection(const Mat4& projection);
+    const Mat4& getProjection() const { return projection_; }
+    void pushProjection(const Mat4& projection);
+    void popProjection();
+
+    // The model-view of the node being drawn (node space to world). Direct GL drawing uses
+    // getProjection() * getModelView(); nodes push their transform around draw().
+    const Mat4& getModelView() const { return modelViewStack_.back(); }
+    void pushModelView(const Mat4& modelView);
+    void popModelView();
+    // Draw calls since the last reset, including those of direct GL drawing that reports itself.
+    unsigned int drawCallCount() const { return drawCalls_; }
+    void resetDrawCallCount() { drawCalls_ = 0; }
+    void countDrawCall() { ++drawCalls_; }
+
+    // Drops GL objects after a context loss (their names are invalid now).
+    void invalidateGLObjects();
+
+private:
+    Renderer() = default;
+
+    std::vector<V3F_C4B_T2F_Quad> quads_;
+    std::vector<GLushort> indices_;
+    Texture2D* texture_ = nullptr;
+    GLProgram* program_ = nullptr;
+    BlendFunc blend_;
+    Mat4 projection_;
+    std::vector<Mat4> projectionStack_;
+    std::vector<Mat4> modelViewStack_{Mat4{}};
+    unsigned int drawCalls_ = 0;
+    GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
+};
+
+}  // namespace eng

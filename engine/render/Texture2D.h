@@ -1,0 +1,79 @@
+#pragma once
+// A GL texture and what it takes to make it again after the GL context is lost: its file, its
+// kept pixels, or a callback that redraws it (render textures, labels, decoded embedded data).
+// Pixels are premultiplied RGBA unless stated otherwise.
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    enum class PixelFormat { RGBA8888, RGB888, A8 };
+
+    // How the texture comes back after a context loss, when it has no file.
+    using RecreateFunction = std::function<void(Texture2D* texture)>;
+
+    static Texture2D* createWithImage(const Image& image);
+    // Premultiplied RGBA (or per format) rows, tightly packed, pixelsWide × pixelsHigh.
+    static Texture2D* createWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh,
+                                     const Size& contentSize);
+    ~Texture2D() override;
+
+    GLuint getName() const { return name_; }
+    int getPixelsWide() const { return pixelsWide_; }
+    int getPixelsHigh() const { return pixelsHigh_; }
+    // Size of the picture in points (may be smaller than the pixel storage when padded).
+    const Size& getContentSize() const { return contentSize_; }
+    // Fraction of the storage the content covers.
+    float getMaxS() const { return maxS_; }
+    float getMaxT() const { return maxT_; }
+    bool hasPremultipliedAlpha() const { return premultipliedAlpha_; }
+    PixelFormat getPixelFormat() const { return format_; }
+    std::size_t byteSize() const;
+
+    void setAntiAliasTexParameters();
+    void setAliasTexParameters();
+    void setRepeat(bool repeat);
+
+    // Re-uploads pixels of the same size and format in place (labels, animated pictures).
+    void updateWithData(const void* data);
+
+    // Recreation after context loss: a file path, kept pixels, or a callback.
+    void setSourceFile(std::string path) { sourceFile_ = std::move(path); }
+    const std::string& getSourceFile() const { return sourceFile_; }
+    void keepPixels(std::vector<uint8_t> pixels) { keptPixels_ = std::move(pixels); }
+    void setRecreateFunction(RecreateFunction function) { recreate_ = std::move(function); }
+    // Makes a new GL name and restores the content (called by TextureCache::reloadAllTextures).
+    bool reload();
+
+    // Every live texture, for reloading those made in memory and for memory reports.
+    static const std::vector<Texture2D*>& liveTextures();
+
+private:
+    Texture2D();
+    bool upload(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh);
+
+    GLuint name_ = 0;
+    int pixelsWide_ = 0, pixelsHigh_ = 0;
+    Size contentSize_;
+    float maxS_ = 1, maxT_ = 1;
+    bool premultipliedAlpha_ = true;
+    bool antiAlias_ = true;
+    bool repeat_ = false;
+    PixelFormat format_ = PixelFormat::RGBA8888;
+    std::string sourceFile_;
+    std::vector<uint8_t> keptPixels_;
+    RecreateFunction recreate_;
+};
+
+}  // namespace eng

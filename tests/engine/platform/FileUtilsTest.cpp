@@ -1,0 +1,87 @@
+#include "engine/platform/FileUtils.h"
+
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileUtilsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(testsupport::outputPath("fileutils")) / testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(root_);
+        for (const char* dir : {"first", "second", "assets/lwp", "outside"}) fs::create_directories(root_ / dir);
+        write("first/a.png");
+        write("second/a.png");
+        write("second/b.png");
+        write("assets/lwp/c.png");
+        write("outside/secret.txt");
+        saved_ = eng::FileUtils::getInstance().getSearchPaths();
+        savedRoot_ = eng::FileUtils::getInstance().getAssetRoot();
+    }
+    void TearDown() override {
+        eng::FileUtils::getInstance().setSearchPaths(saved_);
+        eng::FileUtils::getInstance().setAssetRoot(savedRoot_);
+    }
+    void write(const std::string& relative) { std::ofstream(root_ / relative) << relative; }
+    std::string at(const std::string& relative) const { return (root_ / relative).string(); }
+
+    fs::path root_;
+    std::vector<std::string> saved_;
+    std::string savedRoot_;
+};
+
+TEST_F(FileUtilsTest, SearchOrderIsFullPathThenSearchPathsThenAssetRoot) {
+    auto& files = eng::FileUtils::getInstance();
+    files.setSearchPaths({at("first"), at("second")});
+    files.setAssetRoot(at("assets"));
+    EXPECT_EQ(files.fullPathForFilename("a.png"), at("first/a.png"));
+    EXPECT_EQ(files.fullPathForFilename("b.png"), at("second/b.png"));
+    EXPECT_EQ(files.fullPathForFilename("lwp/c.png"), at("assets/lwp/c.png"));
+    EXPECT_EQ(files.fullPathForFilename(at("second/a.png")), at("second/a.png"));
+    EXPECT_EQ(files.fullPathForFilename("missing.png"), "");
+    files.addSearchPath(at("second"), true);
+    EXPECT_EQ(files.fullPathForFilename("a.png"), at("second/a.png"));
+}
+
+TEST_F(FileUtilsTest, RelativeNamesNeverLeaveTheirRoot) {
+    auto& files = eng::FileUtils::getInstance();
+    files.setSearchPaths({at("first")});
+    files.setAssetRoot(at("assets"));
+    EXPECT_EQ(files.fullPathForFilename("../outside/secret.txt"), "");
+    EXPECT_EQ(files.fullPathForFilename("lwp/../../outside/secret.txt"), "");
+    fs::create_directory_symlink(root_ / "outside", root_ / "first" / "link");
+    EXPECT_EQ(files.fullPathForFilename("link/secret.txt"), "");
+
+    std::string resolved;
+    struct Case {
+        const char* relative;
+        bool inside;
+    } cases[] = {{"a.png", true}, {"./x/../a.png", true}, {"..", false}, {"../first/a.png", true},
+                 {"/etc/passwd", false}, {"x/../../outside", false}, {"link/secret.txt", false}};
+    for (const Case& c : cases) EXPECT_EQ(eng::FileUtils::resolveInside(at("first"), c.relative, resolved), c.inside) << c.relative;
+}
+
+TEST(FileUtilsPath, Normalize) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"/a//b/./c/", "/a/b/c"}, {"a/../b", "b"}, {"/../a", "/a"}, {"../a", "../a"}, {"", "."}, {"/", "/"}};
+    for (const Case& c : cases) EXPECT_EQ(eng::FileUtils::normalizePath(c.in), c.out) << c.in;
+}
+
+TEST_F(FileUtilsTest, ReadFileHonoursSizeLimit) {
+    std::string contents;
+    EXPECT_TRUE(eng::FileUtils::getInstance().readFile(at("first/a.png"), contents));
+    EXPECT_EQ(contents, "first/a.png");
+    EXPECT_FALSE(eng::FileUtils::getInstance().readFile(at("first/a.png"), contents, 4));
+    EXPECT_FALSE(eng::FileUtils::getInstance().readFile(at("first/none"), contents));
+}
+
+}  // namespace
