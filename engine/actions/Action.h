@@ -1,0 +1,50 @@
+#pragma once
+// The base of everything a node can run: instant actions finish in their first step, interval
+// actions run for a duration measured in scheduler time. An action is started on one target;
+// to run it on another, use clone().
+#include "engine/base/Ref.h"
+
+namespace eng {
+
+class Node;
+
+class Action : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    virtual bool isDone() const;
+    virtual void startWithTarget(Node* target);
+    virtual void stop();
+    // Called by the action manager every frame with the frame's dt.
+    virtual void step(float dt);
+    // t in [0, 1]: the action's progress.
+    virtual void update(float time);
+    virtual Action* clone() const = 0;
+    // nullptr when the action has no reverse.
+    virtual Action* reverse() const = 0;
+
+    Node* getTarget() const { return target_; }
+    Node* getOriginalTarget() const { return originalTarget_; }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+protected:
+    Action() = default;
+    Node* target_ = nullptr;
+    Node* originalTarget_ = nullptr;
+    int tag_ = kInvalidTag;
+};
+
+// An action with a duration.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration_; }
+    void setDuration(float duration) { duration_ = duration; }
+    FiniteTimeAction* clone() const override = 0;
+    FiniteTimeAction* reverse() const override = 0;
+
+protected:
+    float duration_ = 0;
+};
+
+}  // namespace eng

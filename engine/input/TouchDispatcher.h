@@ -1,0 +1,52 @@
+#pragma once
+// Delivers touches to targeted handlers: on began, handlers are asked in priority order (lower
+// value first, ties in order of registration) and the first that claims the touch receives its
+// moves and its end or cancel; a handler that swallows stops the others from being asked.
+// Handlers may be added or removed while a touch is being dispatched.
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+#include <vector>
+
+namespace eng {
+
+class Touch;
+
+// Implemented by whatever wants touches (layers, interactive sprites, unlock controls).
+class TouchDelegate {
+public:
+    virtual ~TouchDelegate() = default;
+    // Return true to claim the touch: its moves and end then come to this delegate.
+    virtual bool onTouchBegan(Touch* touch) = 0;
+    virtual void onTouchMoved(Touch*) {}
+    virtual void onTouchEnded(Touch*) {}
+    virtual void onTouchCancelled(Touch*) {}
+};
+
+class TouchDispatcher : public Ref {
+public:
+    static TouchDispatcher* create();
+    ~TouchDispatcher() override;
+
+    void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
+    void removeDelegate(TouchDelegate* delegate);
+    void removeAllDelegates();
+    void setPriority(int priority, TouchDelegate* delegate);
+    void setDispatchEvents(bool dispatch) { dispatchEvents_ = dispatch; }
+    bool isDispatchEvents() const { return dispatchEvents_; }
+
+    // Points in view coordinates (pixels from the top-left); converted to GL by the director.
+    void touchesBegan(int id, const Vec2& viewPoint);
+    void touchesMoved(const std::vector<int>& ids, const std::vector<Vec2>& viewPoints);
+    void touchesEnded(int id, const Vec2& viewPoint);
+    void touchesCancelled(const std::vector<int>& ids, const std::vector<Vec2>& viewPoints);
+
+private:
+    TouchDispatcher() = default;
+    struct Handler;
+    struct Impl;
+    Impl* impl_ = nullptr;
+    bool dispatchEvents_ = true;
+};
+
+}  // namespace eng
