@@ -6,6 +6,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+#include <functional>
 #include <vector>
 
 namespace eng {
@@ -14,7 +15,7 @@ class Touch;
 
 // Implemented by whatever wants touches (layers, interactive sprites, unlock controls).
 class TouchDelegate {
-public:
+  public:
     virtual ~TouchDelegate() = default;
     // Return true to claim the touch: its moves and end then come to this delegate.
     virtual bool onTouchBegan(Touch* touch) = 0;
@@ -24,7 +25,7 @@ public:
 };
 
 class TouchDispatcher : public Ref {
-public:
+  public:
     static TouchDispatcher* create();
     ~TouchDispatcher() override;
 
@@ -41,7 +42,14 @@ public:
     void touchesEnded(int id, const Vec2& viewPoint);
     void touchesCancelled(const std::vector<int>& ids, const std::vector<Vec2>& viewPoints);
 
-private:
+    // View to GL conversion; the director's convertToGL unless replaced (tests without a view).
+    using PointConverter = std::function<Vec2(const Vec2& viewPoint)>;
+    void setPointConverter(PointConverter converter);
+    // Fingers currently down, and the handlers registered (for tests and leak checks).
+    std::size_t touchCount() const;
+    std::size_t delegateCount() const;
+
+  private:
     TouchDispatcher() = default;
     struct Handler;
     struct Impl;
