@@ -1,0 +1,48 @@
+#include "core/support/CJsonArrayItem.h"
+
+#include "core/support/CJsonParser.h"
+#include "core/support/detail/JsonMember.h"
+
+CJsonArrayItem::CJsonArrayItem(CJsonParser* owner, const rapidjson::Value* value)
+    : owner_(owner), value_(value) {}
+
+CJsonArrayItem::~CJsonArrayItem() = default;
+
+CJsonArrayItem* CJsonArrayItem::create(CJsonParser* owner, const rapidjson::Value* value) {
+    if (owner == nullptr || value == nullptr) return nullptr;
+    auto* item = new CJsonArrayItem(owner, value);
+    item->autorelease();
+    return item;
+}
+
+bool CJsonArrayItem::usable(const char* name) const {
+    return name != nullptr && name[0] != '\0';
+}
+
+int CJsonArrayItem::getItemIntValue(const char* name, int defaultValue) const {
+    return usable(name) ? jsondetail::intValue(*value_, name, defaultValue) : defaultValue;
+}
+
+double CJsonArrayItem::getItemFloatValue(const char* name, double defaultValue) const {
+    return usable(name) ? jsondetail::floatValue(*value_, name, defaultValue) : defaultValue;
+}
+
+const char* CJsonArrayItem::getItemStringValue(const char* name) const {
+    return usable(name) ? jsondetail::stringValue(*value_, name) : nullptr;
+}
+
+bool CJsonArrayItem::getItemBoolvalue(const char* name, bool defaultValue) const {
+    return usable(name) ? jsondetail::boolValue(*value_, name, defaultValue) : defaultValue;
+}
+
+int CJsonArrayItem::getArrayItemCount(const char* name) const {
+    const rapidjson::Value* array = jsondetail::arrayMember(*value_, name);
+    return array ? static_cast<int>(array->Size()) : 0;
+}
+
+CJsonArrayItem* CJsonArrayItem::getSubItemFromArray(const char* name, int index) {
+    const rapidjson::Value* array = jsondetail::arrayMember(*value_, name);
+    if (array == nullptr || index < 0 || static_cast<rapidjson::SizeType>(index) >= array->Size())
+        return nullptr;
+    return CJsonArrayItem::create(owner_.get(), &(*array)[static_cast<rapidjson::SizeType>(index)]);
+}
