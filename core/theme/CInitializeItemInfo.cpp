@@ -1,0 +1,5 @@
+#include "core/theme/CInitializeItemInfo.h"
+
+CInitializeItemInfo* CInitializeItemInfo::create() {
+    return autoreleased(new CInitializeItemInfo());
+}

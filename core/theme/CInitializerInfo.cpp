@@ -1,0 +1,5 @@
+#include "core/theme/CInitializerInfo.h"
+
+CInitializerInfo* CInitializerInfo::create() {
+    return autoreleased(new CInitializerInfo());
+}

@@ -1,0 +1,5 @@
+#include "core/theme/CModifierInfo.h"
+
+CModifierInfo* CModifierInfo::create() {
+    return autoreleased(new CModifierInfo());
+}

@@ -1,0 +1,5 @@
+#include "core/theme/CModifierItemInfo.h"
+
+CModifierItemInfo* CModifierItemInfo::create() {
+    return autoreleased(new CModifierItemInfo());
+}

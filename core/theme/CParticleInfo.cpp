@@ -1,0 +1,5 @@
+#include "core/theme/CParticleInfo.h"
+
+CParticleInfo* CParticleInfo::create() {
+    return autoreleased(new CParticleInfo());
+}

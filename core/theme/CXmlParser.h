@@ -1,0 +1,34 @@
+#pragma once
+// The common part of the five theme file parsers: the parser object is the root record of its
+// file and the SAX delegate that fills it. loadDataFromFile drives the engine parser over one
+// file; records built before an XML error stay, and a second load adds to what is there.
+#include "core/theme/CXmlData.h"
+
+#include "engine/SAXParser.h"
+
+#include <string>
+
+class CXmlParser : public CXmlData, public eng::SAXDelegate {
+  public:
+    // True when the file parsed and held at least one element the parser counts as seen.
+    virtual bool loadDataFromFile(const std::string& xmlFile, const std::string& relationPath);
+
+    bool isElementSeen() const { return m_bElementSeen; }
+    // Why the last load failed and on which line (0: the file could not be read); "" after a
+    // load that parsed, so callers such as lint can report the file and line.
+    const std::string& getLastErrorText() const { return m_lastErrorText; }
+    unsigned long getLastErrorLine() const { return m_lastErrorLine; }
+
+  protected:
+    explicit CXmlParser(bool diy);
+
+    // Runs the engine parser without the empty-path check; loadDataFromFile of a parser that
+    // logs its own lines wraps this.
+    bool parseFile(const std::string& xmlFile, const std::string& relationPath);
+
+    bool m_bElementSeen = false;
+
+  private:
+    std::string m_lastErrorText;
+    unsigned long m_lastErrorLine = 0;
+};
