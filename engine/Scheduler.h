@@ -6,12 +6,13 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
 
 class Scheduler : public Ref {
-public:
+  public:
     using Callback = std::function<void(float dt)>;
     static constexpr unsigned int kRepeatForever = 0xFFFFFFFEu;
     // Priority of the action manager's update: before every node's update.
@@ -22,8 +23,8 @@ public:
 
     // interval 0 fires every frame; repeat counts the firings after the first (kRepeatForever
     // for no end); the first firing comes after delay (if > 0) else after interval.
-    void schedule(Callback callback, void* target, const std::string& key, float interval, unsigned int repeat,
-                  float delay, bool paused);
+    void schedule(Callback callback, void* target, const std::string& key, float interval,
+                  unsigned int repeat, float delay, bool paused);
     void unschedule(const std::string& key, void* target);
     bool isScheduled(const std::string& key, void* target) const;
     // Update callbacks run every frame before timers, lower priority first, ties in order of arrival.
@@ -44,15 +45,23 @@ public:
     // Whether anything is scheduled that runs on the next frames (used by render on demand).
     bool hasActiveTimers() const;
 
-private:
+  private:
     Scheduler() = default;
     struct Timer;
     struct UpdateEntry;
     void removeDeadEntries();
+    void insertUpdate(UpdateEntry* entry);
+    bool targetMarkedPaused(void* target) const { return pausedTargets_.count(target) != 0; }
 
     std::vector<Timer*> timers_;
     std::vector<UpdateEntry*> updates_;
+    // Update entries added while stepping wait here, so the sorted list never shifts under the loop.
+    std::vector<UpdateEntry*> pendingUpdates_;
+    // Targets paused by pauseTarget(): what they schedule later starts paused too.
+    std::unordered_set<void*> pausedTargets_;
     bool updating_ = false;
+    bool hasDead_ = false;
+    unsigned long long arrivalCounter_ = 0;
     float timeScale_ = 1;
 };
 
