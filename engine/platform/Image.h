@@ -1,0 +1,74 @@
+#pragma once
+// A decoded picture: RGBA8888 rows from the top, alpha premultiplied when the source had
+// alpha. Decodes PNG and JPEG from a file or a memory buffer, and writes PNG or JPEG chosen
+// by the file extension. Sizes are checked from the file header before any pixel memory is
+// allocated, so a hostile header cannot make the decoder reserve gigabytes.
+#include "engine/base/Ref.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Image : public Ref {
+  public:
+    enum class Format { Unknown, PNG, JPEG, TIFF, RawData };
+
+    // Pictures beyond these are refused (with a log line) before decoding.
+    static constexpr int kMaxSide = 8192;
+    static constexpr std::size_t kMaxDecodedBytes = std::size_t{256} << 20;
+
+    // Decoders that live elsewhere (TIFF) plug in here; they fill the image through
+    // initWithRawData and return its result.
+    using Decoder = bool (*)(const uint8_t* data, std::size_t size, Image& image);
+    static void registerDecoder(Format format, Decoder decoder);
+
+    Image() = default;
+    static Image* create();
+
+    // The path is used as it is (callers resolve names through FileUtils first).
+    bool initWithImageFile(const std::string& path);
+    bool initWithImageData(const uint8_t* data, std::size_t size);
+    // RGBA8888 rows from the top, width × height, tightly packed.
+    bool initWithRawData(const uint8_t* rgba, std::size_t size, int width, int height, bool premultiplied);
+
+    // ".png" or ".jpg"/".jpeg" (any letter case) select the format; other names are refused.
+    // Written to a temporary name in the same directory and renamed, so a reader never sees
+    // half a file. PNG keeps alpha unless toRGB; JPEG never has alpha.
+    bool saveToFile(const std::string& path, bool toRGB = false) const;
+
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    const uint8_t* getData() const { return pixels_.data(); }
+    std::size_t getDataLen() const { return pixels_.size(); }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Moves the pixels out (the texture keeps them for reloading); the image is empty afterwards.
+    std::vector<uint8_t> takePixels();
+    bool hasAlpha() const { return hasAlpha_; }
+    bool hasPremultipliedAlpha() const { return premultiplied_; }
+    Format getFileType() const { return fileType_; }
+    bool isEmpty() const { return pixels_.empty(); }
+
+    static Format detectFormat(const uint8_t* data, std::size_t size);
+    // Whether a picture of this size may be decoded; logs why not.
+    static bool checkSize(long long width, long long height, const char* what);
+    // The format a file name asks for by its extension (case-insensitive), or Unknown.
+    static Format formatForFilename(std::string_view path);
+
+    static void premultiplyAlpha(uint8_t* rgba, std::size_t pixelCount);
+
+  private:
+    bool decodePng(const uint8_t* data, std::size_t size);
+    bool decodeJpeg(const uint8_t* data, std::size_t size);
+
+    std::vector<uint8_t> pixels_;
+    int width_ = 0, height_ = 0;
+    bool hasAlpha_ = false;
+    bool premultiplied_ = false;
+    Format fileType_ = Format::Unknown;
+};
+
+}  // namespace eng

@@ -1,0 +1,331 @@
+#include "engine/platform/Image.h"
+
+#include "tests/support/Fixtures.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool decode(eng::Image& image, const std::string& bytes) {
+    return image.initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+Rgba pixel(const eng::Image& image, int x, int y) {
+    const uint8_t* p = image.getData() + (std::size_t(y) * image.getWidth() + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// --- Every PNG colour type and depth, expanded to RGBA and premultiplied -------------------
+
+struct Probe {
+    int x, y;
+    Rgba rgba;
+};
+
+struct PngCase {
+    const char* file;
+    bool hasAlpha;
+    std::vector<Probe> probes;
+};
+
+void PrintTo(const PngCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
+class PngColourTypes : public testing::TestWithParam<PngCase> {};
+
+TEST_P(PngColourTypes, DecodeToPremultipliedRgba) {
+    const PngCase& c = GetParam();
+    eng::Image image;
+    ASSERT_TRUE(image.initWithImageFile(testsupport::fixturePath(std::string("images/") + c.file)));
+    EXPECT_EQ(image.getWidth(), 4);
+    EXPECT_EQ(image.getHeight(), 2);
+    EXPECT_EQ(image.getDataLen(), 4u * 2u * 4u);
+    EXPECT_EQ(image.getFileType(), eng::Image::Format::PNG);
+    EXPECT_EQ(image.hasAlpha(), c.hasAlpha);
+    EXPECT_EQ(image.hasPremultipliedAlpha(), c.hasAlpha);
+    for (const Probe& probe : c.probes)
+        EXPECT_EQ(pixel(image, probe.x, probe.y), probe.rgba) << "at " << probe.x << "," << probe.y;
+}
+
+// Expected values: premultiplied c × a / 255 rounded; 16-bit samples scaled v × 255 / 65535.
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, PngColourTypes,
+    testing::Values(
+        PngCase{"gray1.png",
+                false,
+                {{0, 0, {255, 255, 255, 255}}, {1, 0, {0, 0, 0, 255}}, {1, 1, {255, 255, 255, 255}}}},
+        PngCase{"gray2.png",
+                false,
+                {{1, 0, {85, 85, 85, 255}}, {2, 0, {170, 170, 170, 255}}, {0, 1, {255, 255, 255, 255}}}},
+        PngCase{"gray4.png",
+                false,
+                {{1, 0, {85, 85, 85, 255}}, {3, 0, {255, 255, 255, 255}}, {3, 1, {0, 0, 0, 255}}}},
+        PngCase{"gray8.png", false, {{1, 0, {64, 64, 64, 255}}, {2, 1, {64, 64, 64, 255}}}},
+        PngCase{"gray16.png",
+                false,
+                {{1, 0, {64, 64, 64, 255}}, {2, 0, {128, 128, 128, 255}}, {3, 0, {255, 255, 255, 255}}}},
+        PngCase{"gray8_trns.png",
+                true,
+                {{1, 0, {0, 0, 0, 0}}, {2, 0, {128, 128, 128, 255}}, {2, 1, {0, 0, 0, 0}}}},
+        PngCase{"gray_alpha8.png",
+                true,
+                {{0, 0, {100, 100, 100, 128}}, {2, 0, {0, 0, 0, 0}}, {3, 1, {20, 20, 20, 51}}}},
+        PngCase{"gray_alpha16.png",
+                true,
+                {{0, 0, {100, 100, 100, 128}}, {1, 0, {255, 255, 255, 255}}, {3, 0, {20, 20, 20, 51}}}},
+        PngCase{"rgb8.png",
+                false,
+                {{0, 0, {255, 0, 0, 255}}, {3, 0, {10, 20, 30, 255}}, {2, 1, {0, 0, 255, 255}}}},
+        PngCase{"rgb16.png", false, {{1, 0, {0, 255, 0, 255}}, {3, 1, {10, 20, 30, 255}}}},
+        PngCase{"rgb8_trns.png",
+                true,
+                {{0, 0, {255, 0, 0, 255}}, {1, 0, {0, 0, 0, 0}}, {3, 1, {10, 20, 30, 255}}}},
+        PngCase{"rgba8.png",
+                true,
+                {{0, 0, {128, 0, 0, 128}},
+                 {1, 0, {0, 0, 255, 255}},
+                 {2, 0, {0, 0, 0, 0}},
+                 {3, 0, {20, 40, 10, 51}}}},
+        PngCase{
+            "rgba16.png", true, {{0, 0, {128, 0, 0, 128}}, {2, 1, {0, 0, 0, 0}}, {3, 1, {20, 40, 10, 51}}}},
+        PngCase{"palette1.png",
+                false,
+                {{0, 0, {255, 0, 0, 255}}, {1, 0, {0, 255, 0, 255}}, {0, 1, {0, 255, 0, 255}}}},
+        PngCase{"palette2.png",
+                false,
+                {{3, 0, {255, 255, 0, 255}}, {0, 1, {255, 255, 0, 255}}, {2, 0, {0, 0, 255, 255}}}},
+        PngCase{"palette4.png", false, {{3, 0, {15, 15, 15, 255}}, {1, 0, {0, 255, 0, 255}}}},
+        PngCase{"palette8.png", false, {{2, 0, {0, 0, 255, 255}}, {3, 0, {255, 255, 0, 255}}}},
+        PngCase{"palette8_trns.png",
+                true,
+                {{0, 0, {0, 0, 0, 0}},
+                 {1, 0, {0, 128, 0, 128}},
+                 {2, 0, {0, 0, 255, 255}},
+                 {3, 1, {0, 0, 0, 0}}}}));
+
+// --- Size limit: refused from the header, before libpng is asked for anything --------------
+
+TEST(ImageLimits, OversizedHeadersAreRefusedBeforeDecoding) {
+    struct Case {
+        const char* file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"huge_header.png", "over 8192 pixels"},
+        {"wide_header.png", "over 8192 pixels"},
+    };
+    for (const Case& c : cases) {
+        testsupport::LogCapture log;
+        eng::Image image;
+        EXPECT_FALSE(image.initWithImageFile(testsupport::fixturePath(std::string("images/") + c.file)))
+            << c.file;
+        EXPECT_TRUE(image.isEmpty());
+        EXPECT_TRUE(log.contains(c.why)) << c.file;
+        // The decoder proper never ran: it would have reported its own failure.
+        EXPECT_FALSE(log.contains("PNG decoding failed")) << c.file;
+    }
+}
+
+TEST(ImageLimits, SizeCheckBoundaries) {
+    EXPECT_TRUE(eng::Image::checkSize(8192, 8192, "test"));
+    EXPECT_FALSE(eng::Image::checkSize(8193, 1, "test"));
+    EXPECT_FALSE(eng::Image::checkSize(1, 8193, "test"));
+    EXPECT_FALSE(eng::Image::checkSize(0, 10, "test"));
+    EXPECT_FALSE(eng::Image::checkSize(-1, 10, "test"));
+}
+
+// --- Corrupt and truncated input --------------------------------------------------------
+
+TEST(ImageCorrupt, TruncatedPngFailsAtEveryLength) {
+    const std::string good = readBytes(testsupport::fixturePath("images/rgba8.png"));
+    ASSERT_GT(good.size(), 40u);
+    for (std::size_t length = 0; length < good.size(); ++length) {
+        testsupport::LogCapture log;
+        eng::Image image;
+        EXPECT_FALSE(decode(image, good.substr(0, length))) << "length " << length;
+        EXPECT_TRUE(image.isEmpty());
+    }
+}
+
+TEST(ImageCorrupt, DamagedPngChunksFail) {
+    const std::string good = readBytes(testsupport::fixturePath("images/rgb8.png"));
+    // IHDR data, the IDAT payload and the IDAT checksum.
+    for (std::size_t offset : {std::size_t{18}, std::size_t{45}, good.size() - 14}) {
+        std::string bad = good;
+        bad[offset] = static_cast<char>(bad[offset] ^ 0x5A);
+        testsupport::LogCapture log;
+        eng::Image image;
+        EXPECT_FALSE(decode(image, bad)) << "offset " << offset;
+    }
+}
+
+TEST(ImageCorrupt, UnknownBytesAreRefused) {
+    testsupport::LogCapture log;
+    eng::Image image;
+    EXPECT_FALSE(decode(image, "GIF89a not a supported picture"));
+    EXPECT_FALSE(decode(image, ""));
+    EXPECT_TRUE(log.contains("unknown picture format"));
+    EXPECT_FALSE(image.initWithImageFile(testsupport::fixturePath("images/does-not-exist.png")));
+}
+
+// A JPEG made by our own writer from a known pattern.
+std::string makeJpeg(int width, int height) {
+    std::vector<uint8_t> rgba(std::size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
+            const bool left = x < width / 2;
+            p[0] = left ? 200 : 20;
+            p[1] = 100;
+            p[2] = left ? 20 : 220;
+            p[3] = 255;
+        }
+    eng::Image image;
+    EXPECT_TRUE(image.initWithRawData(rgba.data(), rgba.size(), width, height, false));
+    const std::string path = testsupport::outputPath("pattern.jpg");
+    EXPECT_TRUE(image.saveToFile(path));
+    return readBytes(path);
+}
+
+TEST(ImageJpeg, DecodesWhatTheWriterWrote) {
+    const std::string jpeg = makeJpeg(32, 16);
+    eng::Image image;
+    ASSERT_TRUE(decode(image, jpeg));
+    EXPECT_EQ(image.getFileType(), eng::Image::Format::JPEG);
+    EXPECT_EQ(image.getWidth(), 32);
+    EXPECT_EQ(image.getHeight(), 16);
+    EXPECT_FALSE(image.hasAlpha());
+    const Rgba left = pixel(image, 4, 8), right = pixel(image, 28, 8);
+    const Rgba expectLeft{200, 100, 20, 255}, expectRight{20, 100, 220, 255};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_NEAR(left[c], expectLeft[c], 8) << "channel " << c;
+        EXPECT_NEAR(right[c], expectRight[c], 8) << "channel " << c;
+    }
+}
+
+TEST(ImageCorrupt, TruncatedAndDamagedJpegFail) {
+    const std::string jpeg = makeJpeg(32, 16);
+    ASSERT_GT(jpeg.size(), 200u);
+    for (std::size_t length : {std::size_t{0}, std::size_t{2}, std::size_t{3}, std::size_t{20},
+                               std::size_t{150}, jpeg.size() / 2, jpeg.size() - 10}) {
+        testsupport::LogCapture log;
+        eng::Image image;
+        EXPECT_FALSE(decode(image, jpeg.substr(0, length))) << "length " << length;
+        EXPECT_TRUE(image.isEmpty());
+    }
+    // A broken marker segment right after the start of image.
+    std::string bad = jpeg;
+    bad[4] = static_cast<char>(0xFF);
+    bad[5] = static_cast<char>(0xFF);
+    testsupport::LogCapture log;
+    eng::Image image;
+    EXPECT_FALSE(decode(image, bad));
+}
+
+TEST(ImageLimits, OversizedJpegHeaderIsRefused) {
+    std::string jpeg = makeJpeg(16, 16);
+    // Baseline start-of-frame: FF C0, length (2), precision (1), height (2), width (2).
+    const std::size_t sof = jpeg.find("\xFF\xC0", 2);
+    ASSERT_NE(sof, std::string::npos);
+    jpeg[sof + 5] = static_cast<char>(0xEA);  // 60000 = 0xEA60
+    jpeg[sof + 6] = static_cast<char>(0x60);
+    jpeg[sof + 7] = static_cast<char>(0xEA);
+    jpeg[sof + 8] = static_cast<char>(0x60);
+    testsupport::LogCapture log;
+    eng::Image image;
+    EXPECT_FALSE(decode(image, jpeg));
+    EXPECT_TRUE(log.contains("over 8192 pixels"));
+}
+
+// --- Writing, format by extension --------------------------------------------------------
+
+class ImageWrite : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::path(testsupport::outputPath("image-write")) /
+               testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ASSERT_TRUE(source_.initWithImageFile(testsupport::fixturePath("images/rgba8.png")));
+    }
+    std::string at(const char* name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+    eng::Image source_;
+};
+
+TEST_F(ImageWrite, ExtensionChoosesTheFormatInAnyCase) {
+    struct Case {
+        const char* name;
+        eng::Image::Format format;
+    };
+    const Case cases[] = {{"a.png", eng::Image::Format::PNG},   {"b.PNG", eng::Image::Format::PNG},
+                          {"c.jpg", eng::Image::Format::JPEG},  {"d.jpeg", eng::Image::Format::JPEG},
+                          {"e.JPEG", eng::Image::Format::JPEG}, {"f.Jpg", eng::Image::Format::JPEG}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(source_.saveToFile(at(c.name))) << c.name;
+        eng::Image back;
+        ASSERT_TRUE(back.initWithImageFile(at(c.name))) << c.name;
+        EXPECT_EQ(back.getFileType(), c.format) << c.name;
+        EXPECT_EQ(back.getWidth(), 4);
+        EXPECT_EQ(back.getHeight(), 2);
+    }
+    // Only the saved files remain: no temporary left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 6);
+}
+
+TEST_F(ImageWrite, PngRoundTripKeepsPremultipliedPixels) {
+    ASSERT_TRUE(source_.saveToFile(at("round.png")));
+    eng::Image back;
+    ASSERT_TRUE(back.initWithImageFile(at("round.png")));
+    EXPECT_TRUE(back.hasAlpha());
+    EXPECT_EQ(back.pixels(), source_.pixels());
+}
+
+TEST_F(ImageWrite, RgbPngDropsAlpha) {
+    ASSERT_TRUE(source_.saveToFile(at("rgb.png"), true));
+    eng::Image back;
+    ASSERT_TRUE(back.initWithImageFile(at("rgb.png")));
+    EXPECT_FALSE(back.hasAlpha());
+    EXPECT_EQ(pixel(back, 1, 0), (Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(ImageWrite, UnknownExtensionsAndBadPlacesAreRefused) {
+    testsupport::LogCapture log;
+    for (const char* name : {"a.bmp", "noextension", "a.png.txt", "dir.png/"}) {
+        EXPECT_FALSE(source_.saveToFile(at(name))) << name;
+    }
+    EXPECT_TRUE(log.contains("extension"));
+    EXPECT_FALSE(source_.saveToFile(at("missing-dir/a.png")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 0);
+    eng::Image empty;
+    EXPECT_FALSE(empty.saveToFile(at("empty.png")));
+}
+
+TEST(ImageRaw, RawDataIsPremultipliedOnRequest) {
+    const uint8_t straight[] = {255, 0, 0, 128, 10, 20, 30, 255};
+    eng::Image image;
+    ASSERT_TRUE(image.initWithRawData(straight, sizeof straight, 2, 1, false));
+    EXPECT_TRUE(image.hasPremultipliedAlpha());
+    EXPECT_EQ(pixel(image, 0, 0), (Rgba{128, 0, 0, 128}));
+    EXPECT_EQ(pixel(image, 1, 0), (Rgba{10, 20, 30, 255}));
+    EXPECT_FALSE(image.initWithRawData(straight, 4, 2, 1, false));
+}
+
+}  // namespace
