@@ -1,0 +1,76 @@
+#pragma once
+// Turns text into a coverage bitmap: fontconfig maps a family name ("Arial") or a font file to
+// a face, FreeType draws the glyphs, and a glyph the face lacks is taken from another installed
+// face that has it (so Chinese inside Latin text finds a CJK face). Lays out UTF-8 with line
+// breaks, wrapping at a given width (between words, and between any two CJK characters),
+// horizontal and vertical alignment inside optional fixed dimensions.
+#include "engine/base/Geometry.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+
+// What a text picture is made of; equal definitions give equal pictures.
+struct TextDefinition {
+    std::string text;
+    std::string fontName;  // a family name or a font file (path or name FileUtils finds)
+    float fontSize = 12;   // pixels per em
+    // Zero width: each line at its natural width, no wrapping. Zero height: as tall as the text.
+    Size dimensions;
+    TextHAlignment hAlignment = TextHAlignment::Left;
+    TextVAlignment vAlignment = TextVAlignment::Top;
+    bool operator==(const TextDefinition&) const = default;
+};
+
+// 8-bit coverage, rows from the top, width × height bytes.
+struct TextBitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> coverage;
+    int lineCount = 0;
+};
+
+class Fonts {
+  public:
+    static Fonts& getInstance();
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    // The font file for a family name or font file name; "" when nothing usable is installed.
+    std::string resolveFontFile(const std::string& nameOrPath);
+    // The file of the face that draws codepoint for text in fontName: the font's own face when
+    // it has the glyph, else the fallback; "" when no installed face has it.
+    std::string faceFileForCodepoint(const std::string& fontName, char32_t codepoint);
+
+    // Lays the text out and draws it. False (and a log line) when no face can be loaded; an
+    // empty text gives true with an empty bitmap (or blank dimensions when they are fixed).
+    bool renderText(const TextDefinition& definition, TextBitmap& bitmap);
+    // The size renderText would produce, without drawing.
+    bool measureText(const TextDefinition& definition, Size& size);
+
+    // Limits that keep a bad theme value from asking for an enormous picture.
+    static constexpr float kMaxFontSize = 512;
+    static constexpr int kMaxBitmapSide = 4096;
+
+    // Unicode scalar values of UTF-8 text; malformed bytes become U+FFFD.
+    static std::vector<char32_t> decodeUtf8(const std::string& text);
+    // Scripts written without spaces, where a line may break between any two characters.
+    static bool isBreakAnywhere(char32_t codepoint);
+
+  private:
+    Fonts();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::mutex mutex_;
+};
+
+}  // namespace eng
