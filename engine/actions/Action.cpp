@@ -1,5 +1,7 @@
 #include "engine/actions/Action.h"
 
+#include <algorithm>
+
 namespace eng {
 
 bool Action::isDone() const {
@@ -18,5 +20,13 @@ void Action::stop() {
 void Action::step(float) {}
 
 void Action::update(float) {}
+
+void FiniteTimeAction::updateAt(double seconds) {
+    if (duration_ <= 0) {
+        update(1);
+        return;
+    }
+    update(static_cast<float>(std::clamp(seconds / duration_, 0.0, 1.0)));
+}
 
 }  // namespace eng

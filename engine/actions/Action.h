@@ -9,7 +9,7 @@ namespace eng {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     virtual bool isDone() const;
@@ -28,7 +28,7 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     Action() = default;
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
@@ -37,13 +37,17 @@ protected:
 
 // An action with a duration.
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
     void setDuration(float duration) { duration_ = duration; }
+    // The state at a time since the start, in seconds. Compositions hand their children
+    // seconds rather than a float fraction so that long or endless compositions stay exact;
+    // the default maps the time to a clamped fraction and calls update().
+    virtual void updateAt(double seconds);
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override = 0;
 
-protected:
+  protected:
     float duration_ = 0;
 };
 

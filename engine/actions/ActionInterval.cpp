@@ -1,11 +1,13 @@
 #include "engine/actions/ActionInterval.h"
 
 #include <algorithm>
+#include <cfloat>
 
 namespace eng {
 
 bool ActionInterval::initWithDuration(float duration) {
-    duration_ = std::max(duration, 0.0f);
+    // NaN and negative durations become 0; anything beyond the largest float is "endless".
+    duration_ = duration > 0 ? std::min(duration, FLT_MAX) : 0.0f;
     return true;
 }
 
@@ -20,11 +22,8 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) {
     elapsed_ += std::max(dt, 0.0f);
-    if (duration_ <= 0 || isDone()) {
-        update(1);
-        return;
-    }
-    update(static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0)));
+    // The last frame lands exactly on the end, however far it overshoots.
+    updateAt(isDone() ? static_cast<double>(duration_) : elapsed_);
 }
 
 }  // namespace eng

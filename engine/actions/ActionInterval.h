@@ -9,7 +9,7 @@ namespace eng {
 
 class ActionInterval : public FiniteTimeAction {
   public:
-    // Progress closer to the end than this counts as done: float dt sums drift by a few ulps.
+    // Elapsed time this close to the end (seconds) counts as done: float dt sums drift a little.
     static constexpr double kDoneEpsilon = 1e-6;
 
     bool isDone() const override;

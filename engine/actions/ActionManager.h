@@ -11,7 +11,7 @@ class Action;
 class Node;
 
 class ActionManager : public Ref {
-public:
+  public:
     static ActionManager* create();
     ~ActionManager() override;
 
@@ -30,7 +30,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     ActionManager();
     struct TargetEntry;
     struct Impl;

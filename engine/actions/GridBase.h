@@ -9,7 +9,7 @@ namespace eng {
 class Node;
 
 class GridBase : public Ref {
-public:
+  public:
     virtual bool isActive() const = 0;
     // Starts capturing the target's drawing into the grid texture.
     virtual void beforeDraw() = 0;

@@ -1,0 +1,9 @@
+#include "engine/actions/ActionInstant.h"
+
+namespace eng {
+
+void ActionInstant::step(float) {
+    update(1);
+}
+
+}  // namespace eng
