@@ -1,0 +1,5 @@
+#include "core/theme/CColorActionInfo.h"
+
+CColorActionInfo* CColorActionInfo::create() {
+    return autoreleased(new CColorActionInfo());
+}

@@ -1,0 +1,5 @@
+#include "core/theme/CColorFlowActionInfo.h"
+
+CColorFlowActionInfo* CColorFlowActionInfo::create() {
+    return autoreleased(new CColorFlowActionInfo());
+}

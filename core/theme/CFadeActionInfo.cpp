@@ -1,0 +1,5 @@
+#include "core/theme/CFadeActionInfo.h"
+
+CFadeActionInfo* CFadeActionInfo::create() {
+    return autoreleased(new CFadeActionInfo());
+}

@@ -1,0 +1,5 @@
+#include "core/theme/CPositionActionInfo.h"
+
+CPositionActionInfo* CPositionActionInfo::create() {
+    return autoreleased(new CPositionActionInfo());
+}

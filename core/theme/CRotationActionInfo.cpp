@@ -1,0 +1,5 @@
+#include "core/theme/CRotationActionInfo.h"
+
+CRotationActionInfo* CRotationActionInfo::create() {
+    return autoreleased(new CRotationActionInfo());
+}

@@ -1,0 +1,5 @@
+#include "core/theme/CScaleActionInfo.h"
+
+CScaleActionInfo* CScaleActionInfo::create() {
+    return autoreleased(new CScaleActionInfo());
+}

@@ -1,0 +1,5 @@
+#include "core/theme/CWaveActionInfo.h"
+
+CWaveActionInfo* CWaveActionInfo::create() {
+    return autoreleased(new CWaveActionInfo());
+}

@@ -1,0 +1,7 @@
+#include "core/theme/TextInfo.h"
+
+TextInfo* TextInfo::create() {
+    auto* info = new TextInfo();
+    info->autorelease();
+    return info;
+}
