@@ -1,0 +1,7 @@
+#include "core/theme/CClickEventInfo.h"
+
+CClickEventInfo* CClickEventInfo::create() {
+    return autoreleased(new CClickEventInfo());
+}
+
+CClickEventInfo::CClickEventInfo() {}

@@ -1,0 +1,7 @@
+#include "core/theme/CModifierPointInfo.h"
+
+CModifierPointInfo* CModifierPointInfo::create() {
+    return autoreleased(new CModifierPointInfo());
+}
+
+CModifierPointInfo::CModifierPointInfo() {}
