@@ -1,0 +1,33 @@
+#pragma once
+// The static Java methods the core calls on the render thread: engine initialised, the helper
+// classes' named actions, the lock-screen activities and the font editor. A class or method the
+// host does not have is skipped (the Java exception cleared): void calls do nothing, the string
+// call gives "...", the boolean call false. Returned texts may be secrets (stored codes) and are
+// never logged.
+#include <jni.h>
+
+#include <string>
+#include <vector>
+
+class CHostServices {
+  public:
+    static constexpr const char* kMissingString = "...";
+
+    // com/wq/fyr/extra/NativeCallbackCenter.onEngineInitialized(listener).
+    static void onEngineInitialized(jobject listener);
+
+    // co/quelm/extension/QMMethodHelper.
+    static void runMethodGetVoid(const std::string& action, const std::vector<std::string>& args = {});
+    static std::string runMethodGetString(const std::string& action,
+                                          const std::vector<std::string>& args = {});
+    static bool runMethodGetBoolean(const std::string& action, const std::vector<std::string>& args = {});
+    // co/quelm/extension/QMInsideMethodHelper.runMethodGetVoid.
+    static void runInsideMethodGetVoid(const std::string& action, const std::vector<std::string>& args = {});
+
+    // com/wq/lockscreen/ActLockScreen: "end", "gotoquelm", "Vibrate", "VibrateShake", "openDialog".
+    static void lockScreenAction(const char* method);
+    // co/quelm/vantor/ui/ActLockScreen.openDialog.
+    static void vantorOpenDialog();
+    // co/quelm/vantor/diy/font/combine/ActFontDiyCombine.reflashPosistion, fractions as "%f".
+    static void reflashPosistion(float xFraction, float yFraction);
+};

@@ -1,0 +1,319 @@
+#include "core/host/CTaskManager.h"
+
+#include "core/host/AppDelegate.h"
+#include "core/host/HelloWorld.h"
+#include "core/host/HostCaches.h"
+#include "core/host/RendererHost.h"
+#include "core/host/SceneBridge.h"
+#include "core/host/Screenshot.h"
+#include "engine/Director.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/JniHelper.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kTag = "TaskManager";
+constexpr float kDefaultFontSize = 48;
+
+const char* text(eng::String* value) {
+    return value ? value->getString().c_str() : "";
+}
+
+eng::String* stringAt(eng::Array* params, std::size_t index) {
+    return params ? dynamic_cast<eng::String*>(params->objectAtIndex(index)) : nullptr;
+}
+
+// The host sends the charging flag as free text.
+bool chargingFromText(const std::string& value) {
+    return !(value.empty() || value == "0" || value == "false");
+}
+
+std::string floatToText(float value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%0.2f", static_cast<double>(value));
+    return buffer;
+}
+
+}  // namespace
+
+CTaskManager* CTaskManager::shareTaskManager() {
+    // Never destroyed: host threads may still queue while static destructors run.
+    static CTaskManager* instance = new CTaskManager();
+    return instance;
+}
+
+void CTaskManager::addTask(CTaskInfo* task) {
+    if (!task) return;
+    ENG_LOG_DEBUG(kTag, "addTask start (type %d)", task->getType());
+    eng::RefPtr<CTaskInfo> replaced;
+    {
+        std::lock_guard lock(queueMutex_);
+        if (task->getType() == kTaskType_ReloadSence) {
+            for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {
+                if ((*it)->getType() == kTaskType_ReloadSence) {
+                    replaced = std::move(*it);
+                    tasks_.erase(it);
+                    break;
+                }
+            }
+        }
+        tasks_.emplace_back(task);
+    }
+    if (replaced) {
+        // Outside the lock: deleting the listener reference is a call into the VM.
+        replaced->deleteListener();
+        replaced.reset();
+        replacedTasks_.fetch_add(1);
+        ENG_LOG_DEBUG(kTag, "addTask removed a waiting reload");
+    }
+    ENG_LOG_DEBUG(kTag, "addTask end");
+}
+
+std::size_t CTaskManager::pendingTaskCount() const {
+    std::lock_guard lock(queueMutex_);
+    return tasks_.size();
+}
+
+std::vector<eng::RefPtr<CTaskInfo>> CTaskManager::pendingTasks() const {
+    std::lock_guard lock(queueMutex_);
+    return {tasks_.begin(), tasks_.end()};
+}
+
+void CTaskManager::reset() {
+    std::deque<eng::RefPtr<CTaskInfo>> dropped;
+    {
+        std::lock_guard lock(queueMutex_);
+        dropped.swap(tasks_);
+    }
+    dropped.clear();
+    batteryLevel_ = 100;
+    charging_ = false;
+}
+
+eng::RefPtr<CTaskInfo> CTaskManager::takeFirstTask() {
+    std::lock_guard lock(queueMutex_);
+    if (tasks_.empty()) return nullptr;
+    eng::RefPtr<CTaskInfo> task = std::move(tasks_.front());
+    tasks_.pop_front();
+    return task;
+}
+
+void CTaskManager::visit() {
+    bool pending;
+    {
+        std::lock_guard lock(queueMutex_);
+        pending = !tasks_.empty();
+    }
+    if (pending) executeTask(0);
+}
+
+void CTaskManager::callListener(const CTaskInfo& task, const char* method, const char* signature,
+                                const std::vector<std::string>& args) {
+    if (observer_) observer_(task, method, args);
+    jobject listener = task.getListener();
+    if (!listener) return;
+    eng::JniMethodInfo info;
+    if (!eng::JniHelper::getObjectMethodInfo(info, listener, method, signature)) return;
+    JNIEnv* env = info.env;
+    std::vector<jstring> strings;
+    for (const std::string& arg : args) strings.push_back(eng::JniHelper::newString(env, arg));
+    if (strings.empty())
+        env->CallVoidMethod(listener, info.methodID);
+    else if (strings.size() == 1)
+        env->CallVoidMethod(listener, info.methodID, strings[0]);
+    else
+        env->CallVoidMethod(listener, info.methodID, strings[0], strings[1]);
+    eng::JniHelper::clearException(env, method);
+    for (jstring s : strings) eng::JniHelper::deleteLocalRef(env, s);
+    eng::JniHelper::release(info);
+}
+
+void CTaskManager::executeTask(float) {
+    eng::RefPtr<CTaskInfo> task = takeFirstTask();
+    if (!task) return;
+    CTaskInfo& t = *task;
+    switch (t.getType()) {
+        case kTaskType_Command: {
+            ENG_LOG_DEBUG(kTag, "CTaskManager executeTask kTaskType_Command");
+            callListener(t, "onCommandStart", "()V");
+            eng::Dictionary* params = t.createDictionary();
+            dealWithCommandEvent(dynamic_cast<eng::String*>(params->objectForKey("command")),
+                                 dynamic_cast<eng::Array*>(params->objectForKey("params")));
+            callListener(t, "onCommandEnd", "()V");
+            t.deleteListener();
+            break;
+        }
+        case kTaskType_ReloadSence: {
+            ENG_LOG_DEBUG(kTag, "CTaskManager executeTask kTaskType_ReloadSence");
+            const std::string path = t.stringForKey("path");
+            callListener(t, "onReplaceStart", "()V");
+            doReloadScene(path, t.stringForKey("release") == "true");
+            callListener(t, "onReplaceEnd", "()V");
+            callListener(t, "onReplaceEnd", "(Ljava/lang/String;)V", {path});
+            t.deleteListener();
+            break;
+        }
+        case kTaskType_InitSurfaceView:
+            ENG_LOG_DEBUG(kTag, "CTaskManager executeTask kTaskType_InitSurfaceView");
+            doInitSurfaceView(t.intForKey("width"), t.intForKey("height"));
+            break;
+        case kTaskType_ScreenShoot:
+            ENG_LOG_DEBUG(kTag, "CTaskManager executeTask kTaskType_ScreenShoot");
+            executeScreenShoot(t);
+            break;
+        case kTaskType_ReloadUnlockSence:
+            ENG_LOG_DEBUG(kTag, "CTaskManager executeTask kTaskType_ReloadUnlockSence");
+            doReloadUnlockScene(t.stringForKey("path"), t.stringForKey("getnew") == "true",
+                                t.intForKey("locktype"));
+            break;
+        case kTaskType_ChangeFontInfo:
+            ENG_LOG_DEBUG(kTag, "CTaskManager executeTask kTaskType_ChangeFontInfo");
+            executeChangeFontInfo(t);
+            break;
+        case kTaskType_ReleaseSence:
+            ENG_LOG_DEBUG(kTag, "CTaskManager executeTask kTaskType_ReleaseSence");
+            purgeCachesB();
+            eng::Director::getInstance()->popScene();
+            SceneBridge::removeMyText();
+            break;
+        default:
+            break;  // unknown types are dropped
+    }
+}
+
+void CTaskManager::executeScreenShoot(CTaskInfo& task) {
+    std::size_t failed = 0;
+    for (const std::string& path : task.arrayForKey("path"))
+        if (!doScreenShoot(path)) ++failed;
+    if (failed)
+        ENG_LOG_WARN(kTag, "screenshot task: %zu of %zu pictures not written", failed,
+                     task.arrayForKey("path").size());
+    callListener(task, "onScreenShootSuccess", "()V");
+    task.deleteListener();
+}
+
+void CTaskManager::executeChangeFontInfo(CTaskInfo& task) {
+    eng::Dictionary* params = task.createDictionary();
+    const auto param = [params](const char* key) {
+        return dynamic_cast<eng::String*>(params->objectForKey(key));
+    };
+    doChangeFontInfo(param("content"), param("fontSize"), param("fontName"), nullptr, param("actionPath"),
+                     param("x"), param("y"));
+    float x = 0, y = 0;
+    if (SceneBridge::myTextPosition(x, y)) {
+        callListener(task, "onChangeFontSuess", "(Ljava/lang/String;Ljava/lang/String;)V",
+                     {floatToText(x), floatToText(1 - y)});
+    } else {
+        // No label means no position: telling the host the change succeeded would be false.
+        ENG_LOG_WARN(kTag, "font change left no label; no position to report");
+    }
+    task.deleteListener();
+}
+
+void CTaskManager::dealWithCommandEvent(eng::String* command, eng::Array* params) {
+    const std::string name = command ? command->getString() : std::string();
+    if (name == "Command_Clear") {
+        purgeCachesA();
+        eng::Director::getInstance()->runWithScene(HelloWorld::sceneVoid());
+    } else if (name == "Command_Change_UnlockType") {
+        eng::String* lockType = stringAt(params, 0);
+        if (!lockType) {
+            ENG_LOG_ERROR(kTag, "Command_Change_UnlockType without a lock type");
+            return;
+        }
+        purgeCachesA();
+        eng::Director::getInstance()->runWithScene(HelloWorld::sceneUnlock(true, lockType->intValue()));
+    } else if (name == "BatteryChange") {
+        eng::String* level = stringAt(params, 0);
+        if (!level) {
+            ENG_LOG_ERROR(kTag, "BatteryChange without a level");
+            return;
+        }
+        batteryLevel_ = level->intValue();
+        eng::String* charging = stringAt(params, 1);
+        charging_ = chargingFromText(charging ? charging->getString() : std::string());
+        ENG_LOG_DEBUG(kTag, "BatteryChange level %d charging %d", batteryLevel_, charging_ ? 1 : 0);
+    }
+}
+
+void CTaskManager::doReloadScene(const std::string& path, bool release) {
+    AppDelegate::setAppExecPath(path.c_str());
+    eng::Director* director = eng::Director::getInstance();
+    if (!director->getRunningScene()) {
+        // Nothing to replace: the new scene runs instead of being dropped.
+        ENG_LOG_INFO(kTag, "doReloadScene: no running scene to replace, running the new scene");
+        director->runWithScene(HelloWorld::scene());
+        return;
+    }
+    if (release) {
+        purgeCachesB();
+        SceneBridge::removeMyText();
+    }
+    director->replaceScene(HelloWorld::scene());
+}
+
+void CTaskManager::doReloadUnlockScene(const std::string& path, bool getNew, int lockType) {
+    AppDelegate::setAppUnlockExecPath(path.c_str());
+    ENG_LOG_DEBUG(kTag, "doReloadUnlockScene getnew %d locktype %d", getNew ? 1 : 0, lockType);
+    eng::Director* director = eng::Director::getInstance();
+    eng::Scene* scene = nullptr;
+    if (director->getRunningScene()) {
+        HostCaches::purgeDirectorCache();
+        scene = HelloWorld::sceneUnlock(getNew, lockType);
+        SceneBridge::updateMyText();
+    } else {
+        scene = HelloWorld::sceneUnlock(getNew, lockType);
+    }
+    ENG_LOG_DEBUG(kTag, "doReloadUnlockScene run scene");
+    director->runWithScene(scene);
+    ENG_LOG_DEBUG(kTag, "doReloadUnlockScene end");
+}
+
+bool CTaskManager::doScreenShoot(const std::string& path) {
+    return Screenshot::save(path);
+}
+
+void CTaskManager::doInitSurfaceView(int width, int height) {
+    RendererHost::setUpSurface(width, height, false);
+}
+
+void CTaskManager::doChangeFontInfo(eng::String* content, eng::String* fontSize, eng::String* fontName,
+                                    eng::String*, eng::String* actionPath, eng::String* x, eng::String* y) {
+    float size = fontSize ? fontSize->floatValue() : 0;
+    if (size == 0) size = kDefaultFontSize;
+    SceneBridge::changeFontInfo(text(content), size, text(fontName), text(actionPath),
+                                x ? x->floatValue() : 0, y ? y->floatValue() : 0);
+}
+
+void CTaskManager::purgeCachesA() {
+    ENG_LOG_DEBUG(
+        kTag, "cache purge A: director, animations, sprite frames, textures, shaders, touch effects, files");
+    HostCaches::purgeDirectorCache();
+    HostCaches::purgeAnimations();
+    HostCaches::purgeSpriteFrames();
+    HostCaches::purgeTextures();
+    HostCaches::purgeShaders();
+    SceneBridge::releaseTouchEffects();
+    HostCaches::purgeFileUtils();
+}
+
+void CTaskManager::purgeCachesB() {
+    ENG_LOG_DEBUG(kTag,
+                  "cache purge B: director, animations, sprite frames, textures, shaders, files, textures, "
+                  "touch effects");
+    HostCaches::purgeDirectorCache();
+    HostCaches::purgeAnimations();
+    HostCaches::purgeSpriteFrames();
+    HostCaches::purgeTextures();
+    HostCaches::purgeShaders();
+    HostCaches::purgeFileUtils();
+    HostCaches::purgeTextures();
+    SceneBridge::releaseTouchEffects();
+}

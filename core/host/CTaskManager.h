@@ -1,0 +1,82 @@
+#pragma once
+// The queue that carries host requests to the render thread. Host threads append tasks under
+// one mutex; the director visits this node after the running scene in every frame, and each
+// visit takes at most one task and executes it, calling the task's Java listener before and
+// after the work. It also keeps the battery state the host reports.
+#include "core/host/CTaskInfo.h"
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Node.h"
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+class Array;
+class String;
+}  // namespace eng
+
+class CTaskManager : public eng::Node {
+  public:
+    // Created on first use, from any thread.
+    static CTaskManager* shareTaskManager();
+
+    // Any thread. A new wallpaper reload (type 1) replaces the first reload still waiting,
+    // whose listener is dropped without a callback.
+    void addTask(CTaskInfo* task);
+    // Render thread, once per frame: executes the first task, if any.
+    void visit() override;
+    void executeTask(float dt);
+
+    void dealWithCommandEvent(eng::String* command, eng::Array* params);
+    void doReloadScene(const std::string& path, bool release);
+    void doReloadUnlockScene(const std::string& path, bool getNew, int lockType);
+    // False (and a log line) when the picture could not be written.
+    bool doScreenShoot(const std::string& path);
+    void doInitSurfaceView(int width, int height);
+    // fontColor is accepted for the host's sake and not used.
+    void doChangeFontInfo(eng::String* content, eng::String* fontSize, eng::String* fontName,
+                          eng::String* fontColor, eng::String* actionPath, eng::String* x, eng::String* y);
+
+    int getBattaryLevel() const { return batteryLevel_; }
+    bool isCharging() const { return charging_; }
+
+    // Cache purges: A after the clear and unlock-type commands, B for a reload with release
+    // and the release task. Each writes one trace line naming its steps.
+    static void purgeCachesA();
+    static void purgeCachesB();
+
+    // --- Inspection (tests, tools) ---------------------------------------------------------
+    std::size_t pendingTaskCount() const;
+    std::vector<eng::RefPtr<CTaskInfo>> pendingTasks() const;
+    // Reloads that a newer one replaced since the start of the process.
+    std::size_t replacedTaskCount() const { return replacedTasks_.load(); }
+    // Drops every waiting task without callbacks and resets the battery state.
+    void reset();
+    // Sees every listener call (method name and string arguments) before it goes to Java, also for
+    // tasks without a listener: hosts without a VM (tests, the command line) follow the pipeline
+    // through it. Render thread only.
+    using ListenerObserver = std::function<void(const CTaskInfo& task, std::string_view method,
+                                                const std::vector<std::string>& args)>;
+    void setListenerObserver(ListenerObserver observer) { observer_ = std::move(observer); }
+
+  private:
+    CTaskManager() = default;
+
+    void callListener(const CTaskInfo& task, const char* method, const char* signature,
+                      const std::vector<std::string>& args = {});
+    eng::RefPtr<CTaskInfo> takeFirstTask();
+    void executeScreenShoot(CTaskInfo& task);
+    void executeChangeFontInfo(CTaskInfo& task);
+
+    mutable std::mutex queueMutex_;
+    std::deque<eng::RefPtr<CTaskInfo>> tasks_;
+    std::atomic<std::size_t> replacedTasks_{0};
+    int batteryLevel_ = 100;
+    bool charging_ = false;
+    ListenerObserver observer_;
+};

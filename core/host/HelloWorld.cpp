@@ -1,0 +1,81 @@
+#include "core/host/HelloWorld.h"
+
+#include "core/host/AppDelegate.h"
+#include "core/host/SceneBridge.h"
+#include "engine/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Scene.h"
+
+namespace {
+
+constexpr const char* kTag = "HelloWorld";
+
+eng::RefPtr<eng::Scene>& keptUnlock() {
+    static eng::RefPtr<eng::Scene> s_pUnlockScene;
+    return s_pUnlockScene;
+}
+
+}  // namespace
+
+std::string HelloWorld::rootFileOf(const std::string& root) {
+    // Built at full length: a root of any length reads its own file, never a truncated one.
+    return root + "/lwp.xml";
+}
+
+eng::Scene* HelloWorld::sceneVoid() {
+    return eng::Scene::create();
+}
+
+eng::Scene* HelloWorld::scene() {
+    eng::Scene* scene = eng::Scene::create();
+    const std::string root = AppDelegate::getAppExecPath();
+    const std::string rootFile = rootFileOf(root);
+    ENG_LOG_DEBUG(kTag, "scene root file %s", rootFile.c_str());
+    if (eng::Node* layer = SceneBridge::buildThemeLayer(rootFile, root, SceneBridge::kSceneWallpaper, 0)) {
+        SceneBridge::setInstanceLayer(layer);
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+eng::Scene* HelloWorld::sceneUnlock(bool getNew, int lockType) {
+    if (getNew) {
+        ENG_LOG_DEBUG(kTag, "sceneUnlock: a new scene is asked for");
+        keptUnlock() = nullptr;
+    } else if (keptUnlock()) {
+        ENG_LOG_DEBUG(kTag, "sceneUnlock: the kept scene");
+        return keptUnlock().get();
+    }
+    eng::Scene* scene = eng::Scene::create();
+    const std::string root = AppDelegate::getAppUnlockExecPath();
+    const std::string rootFile = rootFileOf(root);
+    ENG_LOG_DEBUG(kTag, "sceneUnlock root file %s", rootFile.c_str());
+    if (eng::Node* layer =
+            SceneBridge::buildThemeLayer(rootFile, root, SceneBridge::kSceneLockScreen, lockType)) {
+        ENG_LOG_DEBUG(kTag, "sceneUnlock: theme loaded, lock type %d", lockType);
+        scene->addChild(layer);
+    }
+    scene->setAnchorPoint(eng::Vec2{0, 0});
+    scene->setScale(1);
+    scene->setPosition(eng::Vec2{0, 0});
+    keptUnlock() = scene;
+    ENG_LOG_DEBUG(kTag, "sceneUnlock: scene kept");
+    return scene;
+}
+
+eng::Scene* HelloWorld::keptUnlockScene() {
+    return keptUnlock().get();
+}
+
+void HelloWorld::resetKeptScenes() {
+    keptUnlock() = nullptr;
+}
+
+GLuint HelloWorld::renderToTexture() {
+    return 0;
+}
+
+eng::RenderTexture* HelloWorld::sharedRenderTexture() {
+    return nullptr;
+}

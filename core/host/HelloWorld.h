@@ -1,0 +1,36 @@
+#pragma once
+// Home of the static scene factories the host pipeline uses: an empty scene, the wallpaper
+// scene of the wallpaper root and the lock-screen scene of the lock-screen root, which is kept
+// and handed out again until a new one is asked for. renderToTexture draws one frame into the
+// off-screen texture the wallpaper service shares.
+#include "engine/nodes/Layer.h"
+
+#include <GLES2/gl2.h>
+
+namespace eng {
+class RenderTexture;
+class Scene;
+}  // namespace eng
+
+class HelloWorld : public eng::Layer {
+  public:
+    // A new empty scene (autoreleased).
+    static eng::Scene* sceneVoid();
+    // The wallpaper scene; empty when the theme cannot be loaded.
+    static eng::Scene* scene();
+    // The kept lock-screen scene, unless getNew asks for a new one (the lock type is then
+    // looked at only when a scene is built). A scene without a theme layer is kept all the same.
+    static eng::Scene* sceneUnlock(bool getNew, int lockType);
+    // Render thread, engine context current: one director step into the shared render texture.
+    static GLuint renderToTexture();
+
+    // The kept lock-screen scene, if any (tests).
+    static eng::Scene* keptUnlockScene();
+    // The shared render texture, once renderToTexture has made it.
+    static eng::RenderTexture* sharedRenderTexture();
+    // Forgets the kept lock-screen scene (tests).
+    static void resetKeptScenes();
+
+    // The root description file of a theme root.
+    static std::string rootFileOf(const std::string& root);
+};

@@ -1,0 +1,121 @@
+#include "core/host/RendererHost.h"
+
+#include "core/host/AppDelegate.h"
+#include "core/host/CHostServices.h"
+#include "core/host/CTaskManager.h"
+#include "core/host/HostCaches.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/NotificationCenter.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/GLView.h"
+
+#include <EGL/egl.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kTag = "RendererHost";
+
+eng::RefPtr<eng::GLView>& sharedView() {
+    static eng::RefPtr<eng::GLView> view;
+    return view;
+}
+
+int g_delegates = 0;
+
+// A context the host made current (Android's renderer, a test's own context) is adopted; on
+// Linux without one the engine makes its own headless context.
+eng::GLView* makeView(int width, int height) {
+    if (eglGetCurrentContext() != EGL_NO_CONTEXT) return eng::GLView::createWithCurrentContext(width, height);
+#ifdef __ANDROID__
+    ENG_LOG_ERROR(kTag, "renderer init without a current EGL context");
+    return nullptr;
+#else
+    return eng::GLView::createHeadless(width, height);
+#endif
+}
+
+std::vector<eng::Vec2> points(const std::vector<float>& xs, const std::vector<float>& ys) {
+    std::vector<eng::Vec2> result;
+    const std::size_t count = std::min(xs.size(), ys.size());
+    result.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) result.push_back(eng::Vec2{xs[k], ys[k]});
+    return result;
+}
+
+}  // namespace
+
+eng::GLView* RendererHost::getGLView() {
+    return sharedView().get();
+}
+
+int RendererHost::delegatesCreated() {
+    return g_delegates;
+}
+
+void RendererHost::setUpSurface(int width, int height, bool portrait) {
+    eng::Director* director = eng::Director::getInstance();
+    if (director->getOpenGLView()) {
+        ENG_LOG_DEBUG(kTag, "render init with default glsurfaceview");
+        HostCaches::reloadGLResources();
+        eng::NotificationCenter::getInstance().postNotification(eng::NotificationCenter::kComeToForeground);
+        director->setGLDefaultValues();
+        return;
+    }
+    ENG_LOG_DEBUG(kTag, "render init with glsurfaceview");
+    if (!AppDelegate::getInstance()) {
+        new AppDelegate();  // lives for the process, like the application it stands for
+        ++g_delegates;
+    }
+    const int frameWidth = portrait ? std::min(width, height) : width;
+    const int frameHeight = portrait ? std::max(width, height) : height;
+    if (!sharedView()) sharedView() = makeView(frameWidth, frameHeight);
+    if (sharedView()) sharedView()->setFrameSize(float(frameWidth), float(frameHeight));
+    director->setNotificationNode(CTaskManager::shareTaskManager());
+    eng::Application::getInstance().run();
+}
+
+void RendererHost::init(jobject listener, int width, int height) {
+    setUpSurface(width, height, true);
+    ENG_LOG_DEBUG(kTag, "render init call back");
+    CHostServices::onEngineInitialized(listener);
+    ENG_LOG_DEBUG(kTag, "render init call back end");
+}
+
+void RendererHost::render() {
+    eng::Director::getInstance()->mainLoop();
+}
+
+void RendererHost::pause() {
+    eng::Application::getInstance().enterBackground();
+}
+
+void RendererHost::resume() {
+    eng::Application::getInstance().enterForeground();
+}
+
+void RendererHost::touchesBegin(int id, float x, float y) {
+    eng::Director::getInstance()->getTouchDispatcher()->touchesBegan(id, eng::Vec2{x, y});
+}
+
+void RendererHost::touchesMove(const std::vector<int>& ids, const std::vector<float>& xs,
+                               const std::vector<float>& ys) {
+    std::vector<eng::Vec2> at = points(xs, ys);
+    std::vector<int> which(ids.begin(), ids.begin() + std::min(ids.size(), at.size()));
+    eng::Director::getInstance()->getTouchDispatcher()->touchesMoved(which, at);
+}
+
+void RendererHost::touchesEnd(int id, float x, float y) {
+    eng::Director::getInstance()->getTouchDispatcher()->touchesEnded(id, eng::Vec2{x, y});
+}
+
+void RendererHost::touchesCancel(const std::vector<int>& ids, const std::vector<float>& xs,
+                                 const std::vector<float>& ys) {
+    std::vector<eng::Vec2> at = points(xs, ys);
+    std::vector<int> which(ids.begin(), ids.begin() + std::min(ids.size(), at.size()));
+    eng::Director::getInstance()->getTouchDispatcher()->touchesCancelled(which, at);
+}

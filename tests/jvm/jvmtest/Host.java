@@ -1,0 +1,53 @@
+package jvmtest;
+
+/** Test hooks into the library (the native side lives in libthemecore_jvmtest). */
+final class Host {
+    private Host() {}
+
+    static void load() {
+        System.loadLibrary("themecore");
+        System.loadLibrary("themecore_jvmtest");
+    }
+
+    static native int pendingTaskCount();
+
+    static native int[] pendingTaskTypes();
+
+    /** The text under key of the pending task at index; lists are joined with "|". */
+    static native String pendingTaskParam(int index, String key);
+
+    static native long replacedTaskCount();
+
+    static native float[] frameSize();
+
+    static native int delegatesCreated();
+
+    static native double animationInterval();
+
+    static native boolean isAnimating();
+
+    static native long totalFrames();
+
+    static native int sceneStackSize();
+
+    static native int batteryLevel();
+
+    static native boolean isCharging();
+
+    /** Queues a task of the given type directly, with integer parameters width and height. */
+    static native void queueTask(int type, int width, int height);
+
+    static native long currentTime();
+
+    static native void startLogCapture();
+
+    static native String[] logLines();
+
+    static native int foregroundPosts();
+
+    static native String runMethodGetString(String action);
+
+    static native boolean runMethodGetBoolean(String action);
+
+    static native boolean recreateContext();
+}
