@@ -14,7 +14,7 @@ namespace eng {
 enum class ResolutionPolicy { ExactFit, NoBorder, ShowAll, FixedHeight, FixedWidth };
 
 class GLView : public Ref {
-public:
+  public:
     // Linux: a new headless context of width × height pixels, made current on this thread.
     static GLView* createHeadless(int width, int height);
     // Android (and tests that made their own context current): adopt the current context.
@@ -29,6 +29,8 @@ public:
     Vec2 getVisibleOrigin() const;
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
+    // The frame area the design resolution maps onto, in pixels from the bottom-left.
+    const Rect& getViewPortRect() const { return viewPortRect_; }
 
     // View coordinates (pixels, y down from the top) to GL points (y up from the bottom).
     Vec2 convertViewToGL(const Vec2& viewPoint) const;
@@ -49,7 +51,7 @@ public:
     // Extensions are checked once per context.
     bool hasExtension(const char* name) const;
 
-private:
+  private:
     GLView() = default;
     struct Headless;
     bool createHeadlessContext();
@@ -61,6 +63,7 @@ private:
     ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
     float scaleX_ = 1, scaleY_ = 1;
     Rect viewPortRect_;
+    bool designResolutionSet_ = false;
     bool headless_ = false;
     Headless* headlessState_ = nullptr;
 };
