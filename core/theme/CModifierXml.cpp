@@ -92,3 +92,38 @@ CModifierPointInfo* CModifierXml::getPointObject(std::size_t index) const {
 std::size_t CModifierXml::getModifierType() const {
     return themeNameIndex(szSpriteModifierType, kSpriteModifierTypeCount, getAttributeText("type"));
 }
+
+std::vector<std::string_view> CModifierXml::splitNonEmpty(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start) parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+namespace {
+// The first two numbers of a ","-separated pair; missing ones read 0.
+eng::Vec2 readPair(std::string_view text) {
+    std::vector<std::string_view> numbers = CModifierXml::splitNonEmpty(text, ',');
+    eng::Vec2 pair;
+    if (numbers.size() > 0) pair.x = CXmlData::toFloat(numbers[0]);
+    if (numbers.size() > 1) pair.y = CXmlData::toFloat(numbers[1]);
+    return pair;
+}
+}  // namespace
+
+eng::Size CModifierXml::getSizeAttribute(std::string_view name) const {
+    eng::Vec2 pair = readPair(getAttributeText(name));
+    return {pair.x, pair.y};
+}
+
+std::vector<eng::Vec2> CModifierXml::getPointListAttribute(std::string_view name) const {
+    std::vector<eng::Vec2> points;
+    for (std::string_view point : splitNonEmpty(getAttributeText(name), ';'))
+        points.push_back(readPair(point));
+    return points;
+}

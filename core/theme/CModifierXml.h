@@ -8,6 +8,7 @@
 #include "core/theme/CRecordList.h"
 #include "core/theme/CXmlParser.h"
 
+#include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 
 #include <cstddef>
@@ -43,6 +44,13 @@ class CModifierXml : public CXmlParser {
 
     // Index of the "type" in szSpriteModifierType (ignoring case), or its size when unknown.
     std::size_t getModifierType() const;
+
+    // --- compound values ("pSize", "p3Points"); empty parts are dropped, a missing number reads 0 ---
+    // A width and a height separated by ",".
+    eng::Size getSizeAttribute(std::string_view name) const;
+    // Points separated by ";", each an x and a y separated by ","; as many as the text holds.
+    std::vector<eng::Vec2> getPointListAttribute(std::string_view name) const;
+    static std::vector<std::string_view> splitNonEmpty(std::string_view text, char separator);
 
   private:
     // Open "modify" elements, innermost last; holds its children until they join their parent.

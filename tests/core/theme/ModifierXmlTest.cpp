@@ -136,6 +136,35 @@ TEST(ModifierXml, NestedModifiersBecomeATreeInDocumentOrder) {
     EXPECT_EQ(root->getChildObject(4)->getIntAttribute("pSeed"), 7);
 }
 
+TEST(ModifierXml, CompoundValues) {
+    struct Case {
+        const char* size;
+        float width, height;
+        const char* points;
+        std::vector<eng::Vec2> expected;
+    };
+    const Case cases[] = {
+        {"4,3", 4, 3, "0,0;0.5,1;1,0", {{0, 0}, {0.5f, 1}, {1, 0}}},
+        {"4,,3", 4, 3, ";;0.25,0.75;;", {{0.25f, 0.75f}}},
+        {"", 0, 0, "", {}},
+        {"5", 5, 0, "1;2,3,4", {{1, 0}, {2, 3}}},
+        {",x,2", 0, 2, ",1", {{1, 0}}},
+    };
+    for (const Case& c : cases) {
+        CModifierXml* modifier = CModifierXml::create(false);
+        modifier->addAttribute("modify", {{"pSize", c.size}, {"p3Points", c.points}});
+        eng::Size size = modifier->getSizeAttribute("pSize");
+        EXPECT_FLOAT_EQ(size.width, c.width) << c.size;
+        EXPECT_FLOAT_EQ(size.height, c.height) << c.size;
+        std::vector<eng::Vec2> points = modifier->getPointListAttribute("p3Points");
+        ASSERT_EQ(points.size(), c.expected.size()) << c.points;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_FLOAT_EQ(points[i].x, c.expected[i].x) << c.points;
+            EXPECT_FLOAT_EQ(points[i].y, c.expected[i].y) << c.points;
+        }
+    }
+}
+
 TEST(ModifierXml, EdgeCaseFiles) {
     // A root alone loads; points inside the root belong to it.
     CModifierXml* rootOnly = CModifierXml::create(false);
