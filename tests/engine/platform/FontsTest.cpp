@@ -1,0 +1,184 @@
+#include "engine/platform/Fonts.h"
+
+#include "tests/support/LogCapture.h"
+#include "tests/support/RequiredFonts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using eng::Fonts;
+using eng::TextBitmap;
+using eng::TextDefinition;
+using eng::TextHAlignment;
+using eng::TextVAlignment;
+
+// Columns and rows that hold any ink, as [first, last]; first > last when blank.
+struct Ink {
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+};
+constexpr uint8_t kInkThreshold = 64;
+
+Ink inkOf(const TextBitmap& bitmap) {
+    Ink ink;
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.width; ++x)
+            if (bitmap.coverage[y * bitmap.width + x] >= kInkThreshold) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
+class FontsTest : public testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(testsupport::requiredFontsPresent()); }
+    Fonts& fonts_ = Fonts::getInstance();
+};
+
+TEST_F(FontsTest, FamiliesFilesAndPerGlyphFallback) {
+    const std::string latin = fonts_.resolveFontFile("Arial");
+    EXPECT_EQ(fonts_.faceFileForCodepoint("Arial", 'A'), latin);
+    EXPECT_TRUE(
+        testsupport::endsWith(fonts_.faceFileForCodepoint("Arial", U'日'), testsupport::kCjkFontFile));
+    // A font named by its file is used as it is.
+    EXPECT_EQ(fonts_.resolveFontFile(latin), latin);
+    // A missing file falls back to the default face, and says so.
+    testsupport::LogCapture log;
+    EXPECT_FALSE(fonts_.resolveFontFile("fonts/missing-face.ttf").empty());
+    EXPECT_TRUE(log.contains("font file 'fonts/missing-face.ttf' is not usable"));
+    // Nothing installed draws a private-use codepoint.
+    EXPECT_EQ(fonts_.faceFileForCodepoint("Arial", 0xF8FF), "");
+}
+
+TEST_F(FontsTest, Utf8Decoding) {
+    struct Case {
+        const char* bytes;
+        std::vector<char32_t> expected;
+    };
+    const Case cases[] = {
+        {"Az", {'A', 'z'}},
+        {"\xC3\xA9", {0xE9}},
+        {"\xE5\x91\xA8", {0x5468}},
+        {"\xF0\x9F\x98\x80", {0x1F600}},
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},              // overlong
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // surrogate
+        {"\xE5\x91", {0xFFFD, 0xFFFD}},              // cut short
+        {"a\x80"
+         "b",
+         {'a', 0xFFFD, 'b'}},  // stray continuation byte
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(Fonts::decodeUtf8(c.bytes), c.expected);
+    }
+}
+
+TEST_F(FontsTest, LinesWrapBetweenWordsAndBetweenHanCharacters) {
+    TextDefinition one{"Ag", "Arial", 20, {}};
+    TextBitmap single;
+    ASSERT_TRUE(fonts_.renderText(one, single));
+    const int lineHeight = single.height;
+    ASSERT_GT(lineHeight, 20);
+
+    struct Case {
+        const char* text;
+        float wrapWidth;
+        int lines;
+    };
+    const Case cases[] = {
+        {"one\ntwo\n\nfour", 0, 4},
+        {"one two three four", 0, 1},
+        {"one two three four", 60, 4},  // each word alone fits, no two do
+        {"one two three four", 120, 2},
+        {"abcdefghijklmnopqrstuvwxyz", 60, 0},  // one long word breaks between letters (count checked below)
+        {"一二三四五六", 61, 2},                // 20-pixel ideographs: three a line
+        {"周三 12月23日", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextBitmap bitmap;
+        ASSERT_TRUE(fonts_.renderText({c.text, "Arial", 20, {c.wrapWidth, 0}}, bitmap));
+        if (c.lines > 0)
+            EXPECT_EQ(bitmap.lineCount, c.lines);
+        else
+            EXPECT_GT(bitmap.lineCount, 3);
+        // Lines share one height; a Han face brings a taller one than the Latin face alone.
+        EXPECT_EQ(bitmap.height % bitmap.lineCount, 0);
+        EXPECT_GE(bitmap.height / bitmap.lineCount, lineHeight);
+        if (c.wrapWidth > 0) {
+            EXPECT_EQ(bitmap.width, static_cast<int>(c.wrapWidth));
+        }
+    }
+}
+
+TEST_F(FontsTest, AlignmentPlacesTheInkInTheBox) {
+    constexpr int kBox = 200;
+    struct Case {
+        TextHAlignment h;
+        TextVAlignment v;
+    };
+    const Case cases[] = {{TextHAlignment::Left, TextVAlignment::Top},
+                          {TextHAlignment::Center, TextVAlignment::Center},
+                          {TextHAlignment::Right, TextVAlignment::Bottom}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.h));
+        TextBitmap bitmap;
+        ASSERT_TRUE(fonts_.renderText({"HH", "Arial", 20, {kBox, kBox}, c.h, c.v}, bitmap));
+        ASSERT_EQ(bitmap.width, kBox);
+        ASSERT_EQ(bitmap.height, kBox);
+        const Ink ink = inkOf(bitmap);
+        const int leftGap = ink.left, rightGap = kBox - 1 - ink.right;
+        const int topGap = ink.top, bottomGap = kBox - 1 - ink.bottom;
+        switch (c.h) {
+            case TextHAlignment::Left:
+                EXPECT_LE(leftGap, 3);
+                break;
+            case TextHAlignment::Center:
+                EXPECT_NEAR(leftGap, rightGap, 3);
+                break;
+            case TextHAlignment::Right:
+                EXPECT_LE(rightGap, 3);
+                break;
+        }
+        // The line box holds ascender and descender space around the capitals.
+        switch (c.v) {
+            case TextVAlignment::Top:
+                EXPECT_LE(topGap, 8);
+                break;
+            case TextVAlignment::Center:
+                EXPECT_NEAR(topGap, bottomGap, 8);
+                break;
+            case TextVAlignment::Bottom:
+                EXPECT_LE(bottomGap, 8);
+                break;
+        }
+    }
+}
+
+TEST_F(FontsTest, EmptyTextAndBadSizes) {
+    TextBitmap bitmap;
+    ASSERT_TRUE(fonts_.renderText({"", "Arial", 20, {}}, bitmap));
+    EXPECT_EQ(bitmap.width, 0);
+    EXPECT_EQ(bitmap.height, 0);
+    ASSERT_TRUE(fonts_.renderText({"", "Arial", 20, {30, 10}}, bitmap));
+    EXPECT_EQ(bitmap.width, 30);
+    EXPECT_EQ(bitmap.height, 10);
+    EXPECT_EQ(inkOf(bitmap).right, -1);
+
+    testsupport::LogCapture log;
+    EXPECT_FALSE(fonts_.renderText({"x", "Arial", 0, {}}, bitmap));
+    EXPECT_FALSE(fonts_.renderText({"x", "Arial", -3, {}}, bitmap));
+    EXPECT_TRUE(log.contains("font size 0 is not usable"));
+    eng::Size size;
+    ASSERT_TRUE(fonts_.measureText({"W", "Arial", 100000, {}}, size));
+    EXPECT_LE(size.height, 2 * Fonts::kMaxFontSize);
+    ASSERT_TRUE(fonts_.measureText({std::string(5000, 'W'), "Arial", 100, {}}, size));
+    EXPECT_EQ(size.width, Fonts::kMaxBitmapSide);
+}
+
+}  // namespace
