@@ -36,7 +36,7 @@ struct V3F_C4B_T2F_Quad {
 };
 
 class Renderer {
-public:
+  public:
     static Renderer& getInstance();
 
     // Appends quads already in world space (the caller applies its model-view).
@@ -64,11 +64,29 @@ public:
     void resetDrawCallCount() { drawCalls_ = 0; }
     void countDrawCall() { ++drawCalls_; }
 
-    // Drops GL objects after a context loss (their names are invalid now).
+    // Drops GL objects after a context loss (their names are invalid now) and starts a new
+    // context generation: holders of their own GL objects compare generations to know whether
+    // their names are still theirs to use or delete.
     void invalidateGLObjects();
+    unsigned long long getContextGeneration() const { return contextGeneration_; }
 
-private:
+    // Off-screen targets (render textures) stack up: each begin pushes its framebuffer and
+    // viewport, each end pops and restores the one below, or the view when none is left.
+    struct RenderTarget {
+        GLuint framebuffer = 0;
+        GLint viewport[4] = {0, 0, 0, 0};
+    };
+    void pushRenderTarget(const RenderTarget& target);
+    void popRenderTarget();
+    bool isRenderTargetActive() const { return !renderTargets_.empty(); }
+    const RenderTarget* currentRenderTarget() const {
+        return renderTargets_.empty() ? nullptr : &renderTargets_.back();
+    }
+
+  private:
     Renderer() = default;
+    void ensureBuffers(std::size_t quadCount);
+    void applyRenderTarget(const RenderTarget& target);
 
     std::vector<V3F_C4B_T2F_Quad> quads_;
     std::vector<GLushort> indices_;
@@ -79,7 +97,13 @@ private:
     std::vector<Mat4> projectionStack_;
     std::vector<Mat4> modelViewStack_{Mat4{}};
     unsigned int drawCalls_ = 0;
+    unsigned long long contextGeneration_ = 0;
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
+    std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;
+    std::vector<V3F_C4B_T2F_Quad> transformed_;
+    std::vector<RenderTarget> renderTargets_;
+    // What the window target was when the first render target began.
+    RenderTarget windowTarget_;
 };
 
 }  // namespace eng

@@ -17,7 +17,7 @@ namespace eng {
 class Image;
 
 class Texture2D : public Ref {
-public:
+  public:
     enum class PixelFormat { RGBA8888, RGB888, A8 };
 
     // How the texture comes back after a context loss, when it has no file.
@@ -53,13 +53,18 @@ public:
     const std::string& getSourceFile() const { return sourceFile_; }
     void keepPixels(std::vector<uint8_t> pixels) { keptPixels_ = std::move(pixels); }
     void setRecreateFunction(RecreateFunction function) { recreate_ = std::move(function); }
+    bool hasKeptPixels() const { return !keptPixels_.empty(); }
+    const std::vector<uint8_t>& keptPixels() const { return keptPixels_; }
+    bool hasRecreateFunction() const { return static_cast<bool>(recreate_); }
+    // Sets the content size and the max s/t it covers of the storage (padded pictures).
+    void setContentSize(const Size& contentSize);
     // Makes a new GL name and restores the content (called by TextureCache::reloadAllTextures).
     bool reload();
 
     // Every live texture, for reloading those made in memory and for memory reports.
     static const std::vector<Texture2D*>& liveTextures();
 
-private:
+  private:
     Texture2D();
     bool upload(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh);
 

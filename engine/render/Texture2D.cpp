@@ -1,0 +1,208 @@
+#include "engine/render/Texture2D.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/Image.h"
+#include "engine/render/GLStateCache.h"
+
+#include <GLES2/gl2ext.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kTag = "Texture2D";
+
+std::vector<Texture2D*>& registry() {
+    static std::vector<Texture2D*> textures;
+    return textures;
+}
+
+std::size_t bytesPerPixel(Texture2D::PixelFormat format) {
+    switch (format) {
+        case Texture2D::PixelFormat::RGBA8888:
+            return 4;
+        case Texture2D::PixelFormat::RGB888:
+            return 3;
+        case Texture2D::PixelFormat::A8:
+            return 1;
+    }
+    return 4;
+}
+
+GLenum glFormat(Texture2D::PixelFormat format) {
+    switch (format) {
+        case Texture2D::PixelFormat::RGB888:
+            return GL_RGB;
+        case Texture2D::PixelFormat::A8:
+            return GL_ALPHA;
+        default:
+            return GL_RGBA;
+    }
+}
+
+bool isPowerOfTwo(int v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
+
+}  // namespace
+
+Texture2D::Texture2D() {
+    registry().push_back(this);
+}
+
+Texture2D::~Texture2D() {
+    auto& textures = registry();
+    textures.erase(std::remove(textures.begin(), textures.end(), this), textures.end());
+    GLStateCache::getInstance().deleteTexture(name_);
+}
+
+const std::vector<Texture2D*>& Texture2D::liveTextures() {
+    return registry();
+}
+
+Texture2D* Texture2D::createWithImage(const Image& image) {
+    ENG_FAIL_COND_V(image.isEmpty(), nullptr);
+    auto* texture = new Texture2D();
+    if (!texture->upload(image.getData(), PixelFormat::RGBA8888, image.getWidth(), image.getHeight())) {
+        texture->release();
+        return nullptr;
+    }
+    texture->contentSize_ = Size(float(image.getWidth()), float(image.getHeight()));
+    texture->premultipliedAlpha_ = image.hasPremultipliedAlpha() || !image.hasAlpha();
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh,
+                                     const Size& contentSize) {
+    ENG_FAIL_COND_V(pixelsWide <= 0 || pixelsHigh <= 0, nullptr);
+    if (!Image::checkSize(pixelsWide, pixelsHigh, "texture")) return nullptr;
+    auto* texture = new Texture2D();
+    if (!texture->upload(data, format, pixelsWide, pixelsHigh)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->contentSize_ = contentSize.isEmpty() ? Size(float(pixelsWide), float(pixelsHigh)) : contentSize;
+    texture->maxS_ = std::min(1.0f, texture->contentSize_.width / float(pixelsWide));
+    texture->maxT_ = std::min(1.0f, texture->contentSize_.height / float(pixelsHigh));
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::upload(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh) {
+    GLStateCache& state = GLStateCache::getInstance();
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    if (!name) {
+        ENG_LOG_ERROR(kTag, "no texture name (is a GL context current?)");
+        return false;
+    }
+    // A fresh name may be one the cache still believes bound from before a context loss.
+    state.invalidate();
+    state.bindTexture2D(name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, format == PixelFormat::RGBA8888 ? 4 : 1);
+    const GLenum f = glFormat(format);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(f), pixelsWide, pixelsHigh, 0, f, GL_UNSIGNED_BYTE, data);
+    if (glGetError() != GL_NO_ERROR) {
+        ENG_LOG_ERROR(kTag, "cannot upload a %dx%d texture", pixelsWide, pixelsHigh);
+        state.deleteTexture(name);
+        return false;
+    }
+    name_ = name;
+    pixelsWide_ = pixelsWide;
+    pixelsHigh_ = pixelsHigh;
+    format_ = format;
+    // GLES2 samples NPOT textures only with clamping and without mipmaps; both are the default here.
+    const GLint filter = antiAlias_ ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    const GLint wrap = repeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return true;
+}
+
+void Texture2D::setContentSize(const Size& contentSize) {
+    contentSize_ = contentSize;
+    maxS_ = pixelsWide_ > 0 ? std::min(1.0f, contentSize.width / float(pixelsWide_)) : 1.0f;
+    maxT_ = pixelsHigh_ > 0 ? std::min(1.0f, contentSize.height / float(pixelsHigh_)) : 1.0f;
+}
+
+std::size_t Texture2D::byteSize() const {
+    return std::size_t(pixelsWide_) * pixelsHigh_ * bytesPerPixel(format_);
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+    antiAlias_ = true;
+    if (!name_) return;
+    GLStateCache::getInstance().bindTexture2D(name_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+void Texture2D::setAliasTexParameters() {
+    antiAlias_ = false;
+    if (!name_) return;
+    GLStateCache::getInstance().bindTexture2D(name_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void Texture2D::setRepeat(bool repeat) {
+    // Plain GLES2 cannot repeat a texture whose sides are not powers of two.
+    if (repeat && !(isPowerOfTwo(pixelsWide_) && isPowerOfTwo(pixelsHigh_))) {
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        if (!extensions || !std::strstr(extensions, "GL_OES_texture_npot")) {
+            ENG_LOG_WARN(kTag, "a %dx%d texture cannot repeat here; it stays clamped", pixelsWide_,
+                         pixelsHigh_);
+            return;
+        }
+    }
+    repeat_ = repeat;
+    if (!name_) return;
+    GLStateCache::getInstance().bindTexture2D(name_);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+void Texture2D::updateWithData(const void* data) {
+    ENG_FAIL_COND(!data || !name_);
+    GLStateCache::getInstance().bindTexture2D(name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, format_ == PixelFormat::RGBA8888 ? 4 : 1);
+    const GLenum f = glFormat(format_);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixelsWide_, pixelsHigh_, f, GL_UNSIGNED_BYTE, data);
+    if (!keptPixels_.empty()) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        keptPixels_.assign(bytes, bytes + byteSize());
+    }
+}
+
+bool Texture2D::reload() {
+    // The old name belonged to the lost context; deleting it could hit a new texture's name.
+    name_ = 0;
+    if (!sourceFile_.empty()) {
+        Image image;
+        if (image.initWithImageFile(sourceFile_) && image.getWidth() == pixelsWide_ &&
+            image.getHeight() == pixelsHigh_)
+            return upload(image.getData(), PixelFormat::RGBA8888, pixelsWide_, pixelsHigh_);
+        ENG_LOG_ERROR(kTag, "cannot reload %s; the texture comes back empty", sourceFile_.c_str());
+    } else if (!keptPixels_.empty() && keptPixels_.size() >= byteSize()) {
+        return upload(keptPixels_.data(), format_, pixelsWide_, pixelsHigh_);
+    }
+    // Transparent storage of the same size, then whatever the owner redraws into it.
+    std::vector<uint8_t> clear(byteSize(), 0);
+    if (!upload(clear.data(), format_, pixelsWide_, pixelsHigh_)) return false;
+    if (recreate_) {
+        recreate_(this);
+        return true;
+    }
+    return sourceFile_.empty() && keptPixels_.empty();
+}
+
+}  // namespace eng

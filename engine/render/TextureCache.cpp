@@ -1,0 +1,120 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+#include "engine/render/GLStateCache.h"
+
+#include <vector>
+
+namespace eng {
+
+namespace {
+constexpr const char* kTag = "TextureCache";
+}
+
+TextureCache& TextureCache::getInstance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture2D* TextureCache::addImage(const std::string& filename) {
+    if (filename.empty()) return nullptr;
+    const std::string fullPath = FileUtils::getInstance().fullPathForFilename(filename);
+    if (fullPath.empty()) {
+        ENG_LOG_ERROR(kTag, "picture not found: %s", filename.c_str());
+        return nullptr;
+    }
+    if (auto it = textures_.find(fullPath); it != textures_.end()) return it->second.get();
+    Image image;
+    if (!image.initWithImageFile(fullPath)) return nullptr;
+    Texture2D* texture = Texture2D::createWithImage(image);
+    if (!texture) return nullptr;
+    texture->setSourceFile(fullPath);
+    textures_[fullPath] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
+    if (!key.empty())
+        if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
+    Texture2D* texture = Texture2D::createWithImage(image);
+    if (!texture) return nullptr;
+    texture->keepPixels(image.pixels());
+    if (!key.empty()) textures_[key] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::addImageData(const uint8_t* data, std::size_t size, const std::string& key) {
+    if (!key.empty())
+        if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
+    Image image;
+    if (!image.initWithImageData(data, size)) {
+        ENG_LOG_ERROR(kTag, "cannot decode the picture data for %s", key.c_str());
+        return nullptr;
+    }
+    return addImage(image, key);
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& key) const {
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
+    const std::string fullPath = FileUtils::getInstance().fullPathForFilename(key);
+    if (fullPath.empty()) return nullptr;
+    auto it = textures_.find(fullPath);
+    return it != textures_.end() ? it->second.get() : nullptr;
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    if (!texture) return;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.get() == texture)
+            it = textures_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    if (textures_.erase(key)) return;
+    const std::string fullPath = FileUtils::getInstance().fullPathForFilename(key);
+    if (!fullPath.empty()) textures_.erase(fullPath);
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1)
+            it = textures_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
+
+void TextureCache::reloadAllTextures() {
+    GLStateCache::getInstance().invalidate();
+    // Pictures and kept pixels first: textures that redraw themselves may draw those.
+    std::vector<Texture2D*> redrawn;
+    const std::vector<Texture2D*> live = Texture2D::liveTextures();
+    for (Texture2D* texture : live) {
+        if (texture->getSourceFile().empty() && !texture->hasKeptPixels() && texture->hasRecreateFunction()) {
+            redrawn.push_back(texture);
+            continue;
+        }
+        if (!texture->reload())
+            ENG_LOG_WARN(kTag, "a %dx%d texture did not come back", texture->getPixelsWide(),
+                         texture->getPixelsHigh());
+    }
+    for (Texture2D* texture : redrawn) texture->reload();
+    ENG_LOG_INFO(kTag, "reloaded %zu textures", live.size());
+}
+
+std::size_t TextureCache::totalBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, texture] : textures_) bytes += texture->byteSize();
+    return bytes;
+}
+
+}  // namespace eng

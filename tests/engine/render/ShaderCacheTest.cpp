@@ -1,0 +1,62 @@
+#include "engine/render/ShaderCache.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "tests/engine/render/RenderTestUtil.h"
+#include "tests/support/GLTestContext.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace rendertest;
+using eng::GLProgram;
+using eng::ShaderCache;
+
+class ShaderCacheTest : public testsupport::GLTest {};
+
+TEST_F(ShaderCacheTest, EveryDefaultProgramBuilds) {
+    ShaderCache& cache = ShaderCache::getInstance();
+    for (const char* key :
+         {GLProgram::kPositionTextureColor, GLProgram::kPositionTexture, GLProgram::kPositionColor,
+          GLProgram::kPositionTextureColorAlphaTest, GLProgram::kPositionUColor}) {
+        GLProgram* program = cache.getProgram(key);
+        ASSERT_NE(program, nullptr) << key;
+        EXPECT_NE(program->getProgram(), 0u) << key;
+        EXPECT_EQ(cache.getProgram(key), program) << key;
+    }
+    testsupport::LogCapture log;
+    EXPECT_EQ(cache.getProgram("NoSuchProgram"), nullptr);
+    EXPECT_TRUE(log.contains("NoSuchProgram"));
+}
+
+TEST_F(ShaderCacheTest, APurgeLeavesHeldProgramsUsable) {
+    ShaderCache& cache = ShaderCache::getInstance();
+    eng::RefPtr<GLProgram> held = cache.getProgram(GLProgram::kPositionTextureColor);
+    ASSERT_TRUE(held);
+    cache.purge();
+    eng::AutoreleasePool::current().drain();
+    ASSERT_EQ(held->getReferenceCount(), 1u);
+
+    // The cache builds a new one; the held one still draws.
+    EXPECT_NE(cache.getProgram(GLProgram::kPositionTextureColor), held.get());
+    useWindowProjection(kWidth, kHeight);
+    const uint8_t green[4] = {0, 255, 0, 255};
+    eng::RefPtr<eng::Texture2D> texture =
+        eng::Texture2D::createWithData(green, eng::Texture2D::PixelFormat::RGBA8888, 1, 1, eng::Size(1, 1));
+    const auto q = quad(0, 0, 32, 32);
+    eng::Renderer::getInstance().drawQuads(texture, held, eng::BlendFunc::disable(), &q, 1);
+    const auto pixels = frame(view_);
+    EXPECT_EQ(probe(pixels, kWidth, 16, kHeight - 16), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(probe(pixels, kWidth, 48, kHeight - 16), (Rgba{0, 0, 0, 0}));
+}
+
+TEST_F(ShaderCacheTest, BadSourcesFailWithALogLine) {
+    testsupport::LogCapture log;
+    EXPECT_EQ(GLProgram::createWithSources("void main() { syntax error }", "void main() {}"), nullptr);
+    EXPECT_TRUE(log.contains("does not compile"));
+}
+
+}  // namespace
