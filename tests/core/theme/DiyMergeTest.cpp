@@ -357,6 +357,22 @@ TEST_F(DiyMerge, LinksAreNotSubThemesAndPathsStayInsideTheTheme) {
     EXPECT_EQ(log.count("#### Error : path outside"), 3u);
 }
 
+TEST(DiyMergeLifetime, MergedThemeLeavesNothingBehindWhenDropped) {
+    testsupport::LogCapture log;
+    std::string root = copyTree("full", "lifetime");
+    const std::size_t before = eng::Ref::liveObjectCount();
+    {
+        eng::AutoreleasePool pool;
+        eng::RefPtr<CLockerXml> locker(CLockerXml::create(false));
+        ASSERT_TRUE(locker->loadDataFromFile(QM::lockerFilePath(root), ""));
+        ASSERT_TRUE(locker->loadDiyDataFromFile(root));
+        pool.drain();
+        // Only the merged tree is alive: the sub-themes' temporary parsers are gone.
+        EXPECT_GT(eng::Ref::liveObjectCount(), before);
+    }
+    EXPECT_EQ(eng::Ref::liveObjectCount(), before);
+}
+
 TEST(SubDirectoryList, ListsRealDirectoriesOnly) {
     eng::AutoreleasePool pool;
     testsupport::LogCapture log;
