@@ -36,7 +36,6 @@ bool CLockerXml::loadDataFromFile(const std::string& xmlFile, const std::string&
         ENG_LOG_ERROR(kTag, "CLockerXml::loadDataFromFile szXmlFile is false");
         return false;
     }
-    m_nCurrentSection = getNoSection();
     bool loaded = parseFile(xmlFile, relationPath);
     if (loaded)
         ENG_LOG_DEBUG(kTag, "CLockerXml::loadDataFromFile parse. is true");

@@ -57,6 +57,8 @@ class CLockerXml : public CSectionXml {
   protected:
     void loadSectionData(std::size_t section, std::string_view name, const Attributes& attributes) override;
     bool keepsOpenSection(std::string_view name) const override;
+    // Unlike the other parsers, every locker load starts outside any section.
+    void beginLoad() override { m_nCurrentSection = getNoSection(); }
 
   private:
     // Writes the root's current "width" and "height" texts over the record's own.

@@ -30,14 +30,6 @@ CModifierXml::~CModifierXml() {
     }
 }
 
-bool CModifierXml::loadDataFromFile(const std::string& xmlFile, const std::string& relationPath) {
-    if (xmlFile.empty()) return false;
-    bool loaded = parseFile(xmlFile, relationPath);
-    // A file cut off inside open elements leaves them here; they were never attached.
-    m_parseStack.clear();
-    return loaded;
-}
-
 void CModifierXml::startElement(std::string_view name, const Attributes& attributes) {
     if (themeNameEquals(name, "point")) {
         if (m_parseStack.empty()) return;

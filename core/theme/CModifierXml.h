@@ -22,9 +22,6 @@ class CModifierXml : public CXmlParser {
     explicit CModifierXml(bool diy);
     ~CModifierXml() override;
 
-    // True only when the file parsed and held at least one "modify" element.
-    bool loadDataFromFile(const std::string& xmlFile, const std::string& relationPath) override;
-
     void startElement(std::string_view name, const Attributes& attributes) override;
     void endElement(std::string_view name) override;
     void textHandler(std::string_view) override {}
@@ -51,6 +48,10 @@ class CModifierXml : public CXmlParser {
     // Points separated by ";", each an x and a y separated by ","; as many as the text holds.
     std::vector<eng::Vec2> getPointListAttribute(std::string_view name) const;
     static std::vector<std::string_view> splitNonEmpty(std::string_view text, char separator);
+
+  protected:
+    // A text cut off inside open elements leaves them on the stack; they were never attached.
+    void endLoad() override { m_parseStack.clear(); }
 
   private:
     // Open "modify" elements, innermost last; holds its children until they join their parent.

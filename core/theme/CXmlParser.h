@@ -7,11 +7,17 @@
 #include "engine/SAXParser.h"
 
 #include <string>
+#include <string_view>
 
 class CXmlParser : public CXmlData, public eng::SAXDelegate {
   public:
     // True when the file parsed and held at least one element the parser counts as seen.
     virtual bool loadDataFromFile(const std::string& xmlFile, const std::string& relationPath);
+
+    // The same over text in memory (fuzzing, checking unsaved text); name stands for the file
+    // in error lines.
+    bool loadDataFromBuffer(std::string_view xml, const std::string& relationPath,
+                            const std::string& name = "<buffer>");
 
     bool isElementSeen() const { return m_bElementSeen; }
     // Why the last load failed and on which line (0: the file could not be read); "" after a
@@ -25,10 +31,15 @@ class CXmlParser : public CXmlData, public eng::SAXDelegate {
     // Runs the engine parser without the empty-path check; loadDataFromFile of a parser that
     // logs its own lines wraps this.
     bool parseFile(const std::string& xmlFile, const std::string& relationPath);
+    // Around every parse, however the text arrives.
+    virtual void beginLoad() {}
+    virtual void endLoad() {}
 
     bool m_bElementSeen = false;
 
   private:
+    bool parse(const std::string& name, const std::string& relationPath, std::string_view* buffer);
+
     std::string m_lastErrorText;
     unsigned long m_lastErrorLine = 0;
 };

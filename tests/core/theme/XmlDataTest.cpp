@@ -173,4 +173,17 @@ TEST(SectionXml, FailedLoads) {
     EXPECT_EQ(probe->getLastErrorLine(), 3u);
 }
 
+TEST(SectionXml, TextInMemoryLoadsLikeAFile) {
+    ProbeXml* probe = ProbeXml::create();
+    ASSERT_TRUE(probe->loadDataFromBuffer("<root a=\"2\"><list/></root>", "rel"));
+    EXPECT_EQ(probe->getAttributeText("a"), "2");
+    EXPECT_EQ(probe->getObject("list")->getRelationPath()->getString(), "rel");
+
+    testsupport::LogCapture log;
+    EXPECT_FALSE(probe->loadDataFromBuffer("<root>\n<list>", "", "unsaved.xml"));
+    EXPECT_TRUE(log.contains("#### Error : unsaved.xml:2: "));
+    EXPECT_EQ(probe->getLastErrorLine(), 2u);
+    EXPECT_FALSE(probe->loadDataFromBuffer("", ""));
+}
+
 }  // namespace
