@@ -17,7 +17,7 @@ class Scheduler;
 class TouchDispatcher;
 
 class Director {
-public:
+  public:
     static Director* getInstance();
 
     // --- Surface ---------------------------------------------------------------------------
@@ -35,6 +35,8 @@ public:
     void setProjection2D();
 
     // --- Scenes ----------------------------------------------------------------------------
+    // Scene changes take effect at the next frame, after the scheduler step: the scene that
+    // leaves gets onExit (and cleanup unless it stays on the stack below), the new one onEnter.
     // Pushes the scene onto the stack (the scene below stays) and (re)starts the loop.
     void runWithScene(Scene* scene);
     // Replaces the top of the stack (or pushes when the stack is empty).
@@ -60,7 +62,6 @@ public:
     void mainLoop();
     // One frame with a given dt, whether animating or not: the deterministic clock of tests.
     void stepFrame(float dt);
-    // Whether the last step drew into the view (render on demand may skip drawing).
     float getDeltaTime() const { return deltaTime_; }
     double getTotalTime() const { return totalTime_; }
     unsigned long long getTotalFrames() const { return totalFrames_; }
@@ -73,10 +74,11 @@ public:
     // and for a host that starts over. The view stays.
     void reset();
 
-private:
+  private:
     Director();
     void drawScene(float dt);
     void applyPendingScene();
+    void scheduleActionManager();
 
     RefPtr<GLView> view_;
     RefPtr<Scene> runningScene_;

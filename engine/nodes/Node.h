@@ -23,7 +23,7 @@ class Scheduler;
 using SelectorFunction = std::function<void(float dt)>;
 
 class Node : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
     // A repeat count for schedule(): run until unscheduled.
     static constexpr unsigned int kRepeatForever = 0xFFFFFFFEu;
@@ -176,7 +176,7 @@ public:
     Scheduler* getScheduler() const;
     ActionManager* getActionManager() const;
 
-protected:
+  protected:
     Node();
     virtual bool init() { return true; }
     void setTransformDirty();

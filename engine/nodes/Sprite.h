@@ -13,7 +13,7 @@ class SpriteFrame;
 class Texture2D;
 
 class Sprite : public Node {
-public:
+  public:
     static Sprite* create();
     // The picture from the texture cache (found through FileUtils); nullptr when it cannot load.
     static Sprite* create(const std::string& filename);
@@ -22,6 +22,7 @@ public:
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     static Sprite* createWithSpriteFrameName(const std::string& name);
+    ~Sprite() override;
 
     void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return texture_.get(); }
@@ -52,7 +53,7 @@ public:
 
     void draw() override;
 
-protected:
+  protected:
     Sprite();
     bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
     void updateQuadVertices();
@@ -67,6 +68,8 @@ protected:
     bool opacityModifyRGB_ = true;
     BlendFunc blendFunc_;
     GLProgram* program_ = nullptr;
+    // Where the trimmed picture sits in its untrimmed box: the frame's offset, then flipped.
+    Vec2 unflippedOffset_;
     Vec2 offsetPosition_;
     V3F_C4B_T2F_Quad quad_{};
 };

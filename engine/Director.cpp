@@ -1,0 +1,250 @@
+#include "engine/Director.h"
+
+#include "engine/Scheduler.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/Time.h"
+#include "engine/render/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+constexpr double kDefaultAnimationInterval = 1.0 / 60;
+// Depth range of the 2D projection: enough for vertex z of page-turn grids.
+constexpr float kProjectionDepth = 1024;
+// A frame longer than this (a stall, a debugger) is not handed to timers in one piece.
+constexpr double kMaxFrameDelta = 0.5;
+}  // namespace
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes released during static destruction still reach the scheduler.
+    static Director* director = new Director();
+    return director;
+}
+
+Director::Director() {
+    scheduler_ = Scheduler::create();
+    actionManager_ = ActionManager::create();
+    touchDispatcher_ = TouchDispatcher::create();
+    scheduleActionManager();
+}
+
+void Director::scheduleActionManager() {
+    ActionManager* actions = actionManager_.get();
+    scheduler_->scheduleUpdate([actions](float dt) { actions->update(dt); }, actions,
+                               Scheduler::kPrioritySystem, false);
+}
+
+// --- Surface -----------------------------------------------------------------------------
+
+void Director::setOpenGLView(GLView* view) {
+    view_ = view;
+    if (view_) setGLDefaultValues();
+}
+
+Size Director::getWinSize() const {
+    if (!view_) return Size{};
+    const Size& design = view_->getDesignResolutionSize();
+    return design.isEmpty() ? view_->getFrameSize() : design;
+}
+
+Size Director::getWinSizeInPixels() const {
+    return view_ ? view_->getFrameSize() : Size{};
+}
+
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getVisibleSize() : Size{};
+}
+
+Vec2 Director::getVisibleOrigin() const {
+    return view_ ? view_->getVisibleOrigin() : Vec2{};
+}
+
+Vec2 Director::convertToGL(const Vec2& viewPoint) const {
+    if (view_) return view_->convertViewToGL(viewPoint);
+    return Vec2{viewPoint.x, getWinSize().height - viewPoint.y};
+}
+
+void Director::setGLDefaultValues() {
+    if (!view_) return;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(0, 0, 0, 1);
+    setProjection2D();
+}
+
+void Director::setProjection2D() {
+    if (!view_) return;
+    Size win = getWinSize();
+    // A render texture being drawn into keeps its own target, viewport and projection.
+    if (!Renderer::getInstance().isRenderTargetActive()) view_->setViewport();
+    Renderer::getInstance().setProjection(
+        Mat4::orthographic(0, win.width, 0, win.height, -kProjectionDepth, kProjectionDepth));
+}
+
+// --- Scenes ------------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    ENG_FAIL_COND(scene == nullptr);
+    pushScene(scene);
+    // Restart the loop: the next mainLoop measures its time from now, not from a pause.
+    stopAnimation();
+    startAnimation();
+}
+
+void Director::replaceScene(Scene* scene) {
+    ENG_FAIL_COND(scene == nullptr);
+    if (sceneStack_.empty()) {
+        pushScene(scene);
+        return;
+    }
+    sceneStack_.back() = scene;
+    nextScene_ = scene;
+}
+
+void Director::pushScene(Scene* scene) {
+    ENG_FAIL_COND(scene == nullptr);
+    sceneStack_.emplace_back(scene);
+    nextScene_ = scene;
+}
+
+void Director::popScene() {
+    if (sceneStack_.empty()) return;
+    sceneStack_.pop_back();
+    if (sceneStack_.empty()) {
+        // Nothing left to show: the running scene leaves now, the loop keeps going empty.
+        nextScene_ = nullptr;
+        if (runningScene_) {
+            RefPtr<Scene> leaving = std::move(runningScene_);
+            leaving->onExit();
+            leaving->cleanup();
+        }
+        return;
+    }
+    nextScene_ = sceneStack_.back();
+}
+
+void Director::applyPendingScene() {
+    if (!nextScene_) return;
+    RefPtr<Scene> next = std::move(nextScene_);
+    if (next == runningScene_) return;
+    RefPtr<Scene> previous = std::move(runningScene_);
+    if (previous) {
+        previous->onExit();
+        // A scene still on the stack (covered by a push) keeps its timers and actions, paused.
+        bool stillStacked = std::find(sceneStack_.begin(), sceneStack_.end(), previous) != sceneStack_.end();
+        if (!stillStacked) previous->cleanup();
+    }
+    runningScene_ = next;
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (notificationNode_ == node) return;
+    // The node is visited every frame, so its timers run as those of a node on stage.
+    if (notificationNode_ && notificationNode_->isRunning()) notificationNode_->onExit();
+    notificationNode_ = node;
+    if (notificationNode_ && !notificationNode_->isRunning()) notificationNode_->onEnter();
+}
+
+// --- Loop --------------------------------------------------------------------------------
+
+void Director::setAnimationInterval(double seconds) {
+    ENG_FAIL_COND(!(seconds > 0));
+    animationInterval_ = seconds;
+}
+
+void Director::startAnimation() {
+    animating_ = true;
+    hasLastTime_ = false;
+}
+
+void Director::stopAnimation() {
+    animating_ = false;
+}
+
+void Director::mainLoop() {
+    if (!animating_) return;
+    double now = time::monotonicSeconds();
+    double dt = hasLastTime_ ? now - lastTime_ : animationInterval_;
+    lastTime_ = now;
+    hasLastTime_ = true;
+    dt = std::clamp(dt, 0.0, kMaxFrameDelta);
+    drawScene(static_cast<float>(dt));
+}
+
+void Director::stepFrame(float dt) {
+    drawScene(dt < 0 ? 0 : dt);
+}
+
+void Director::drawScene(float dt) {
+    deltaTime_ = dt;
+    totalTime_ += dt;
+    ++totalFrames_;
+
+    scheduler_->update(dt);
+    applyPendingScene();
+
+    Renderer& renderer = Renderer::getInstance();
+    renderer.resetDrawCallCount();
+    if (view_) {
+        // Drawing into a render texture that is already begun (the wallpaper export): its
+        // framebuffer, viewport, projection and clear are the render texture's business.
+        if (!renderer.isRenderTargetActive()) {
+            view_->bindDefaultFramebuffer();
+            view_->setViewport();
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        if (runningScene_) runningScene_->visit();
+    }
+    // Visited without a view too: the host's task queue runs from here.
+    if (notificationNode_) notificationNode_->visit();
+    if (view_) {
+        renderer.flush();
+        if (!renderer.isRenderTargetActive()) view_->swapBuffers();
+    }
+
+    AutoreleasePool::current().drain();
+}
+
+void Director::reset() {
+    nextScene_ = nullptr;
+    if (runningScene_) {
+        RefPtr<Scene> leaving = std::move(runningScene_);
+        leaving->onExit();
+        leaving->cleanup();
+    }
+    std::vector<RefPtr<Scene>> stack;
+    stack.swap(sceneStack_);
+    for (Scene* scene : stack) scene->cleanup();
+    stack.clear();
+    if (notificationNode_) {
+        RefPtr<Node> node = std::move(notificationNode_);
+        if (node->isRunning()) node->onExit();
+        node->cleanup();
+    }
+    actionManager_->removeAllActions();
+    scheduler_->unscheduleAll();
+    scheduler_->setTimeScale(1);
+    scheduleActionManager();
+    touchDispatcher_->removeAllDelegates();
+    animationInterval_ = kDefaultAnimationInterval;
+    animating_ = false;
+    hasLastTime_ = false;
+    deltaTime_ = 0;
+    totalTime_ = 0;
+    totalFrames_ = 0;
+    AutoreleasePool::current().drain();
+}
+
+}  // namespace eng

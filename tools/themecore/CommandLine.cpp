@@ -1,0 +1,210 @@
+#include "tools/themecore/CommandLine.h"
+
+#include "engine/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/Image.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace themecore {
+
+namespace {
+constexpr int kMaxFrameSide = 8192;
+
+std::vector<OptionSpec>& optionTable() {
+    static std::vector<OptionSpec> table;
+    return table;
+}
+
+// The options every frame-producing command understands.
+const bool kCommonOptionsRegistered = [] {
+    registerOption({"", "--size", "WxH", "frame size in pixels (default 1080x1920)",
+                    [](Job& job, const std::string& value, std::string& why) {
+                        if (parseSize(value, job.width, job.height)) return true;
+                        why = "expected WIDTHxHEIGHT between 1 and 8192, got '" + value + "'";
+                        return false;
+                    }});
+    registerOption({"", "--out", "PATH",
+                    "output: a directory for render (default out), a .png/.jpg file for shot",
+                    [](Job& job, const std::string& value, std::string& why) {
+                        if (value.empty()) {
+                            why = "empty output path";
+                            return false;
+                        }
+                        job.out = value;
+                        return true;
+                    }});
+    registerOption({"render", "--frames", "N", "number of frames (default 60)",
+                    [](Job& job, const std::string& value, std::string& why) {
+                        if (parseInt(value, job.frames) && job.frames >= 1) return true;
+                        why = "expected a whole number of at least 1, got '" + value + "'";
+                        return false;
+                    }});
+    registerOption({"render", "--fps", "F", "frames per second of scene time (default 30)",
+                    [](Job& job, const std::string& value, std::string& why) {
+                        if (parseDouble(value, job.fps) && job.fps > 0 && job.fps <= 1000) return true;
+                        why = "expected a number above 0 and at most 1000, got '" + value + "'";
+                        return false;
+                    }});
+    registerOption(
+        {"render", "--quiet", "", "print nothing on success", [](Job& job, const std::string&, std::string&) {
+             job.quiet = true;
+             return true;
+         }});
+    return true;
+}();
+}  // namespace
+
+void registerOption(OptionSpec spec) {
+    optionTable().push_back(std::move(spec));
+}
+
+std::vector<const OptionSpec*> optionsFor(const std::string& command) {
+    (void)kCommonOptionsRegistered;
+    std::vector<const OptionSpec*> result;
+    for (const OptionSpec& spec : optionTable()) {
+        if (spec.command.empty() || spec.command == command) result.push_back(&spec);
+    }
+    return result;
+}
+
+bool parseArguments(Job& job, const std::vector<std::string>& args, std::vector<std::string>& positional) {
+    std::vector<const OptionSpec*> options = optionsFor(job.command);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            positional.push_back(arg);
+            continue;
+        }
+        std::string name = arg, value;
+        bool inlineValue = false;
+        if (std::size_t equals = arg.find('='); equals != std::string::npos) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+            inlineValue = true;
+        }
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec* candidate : options) {
+            if (candidate->name == name) spec = candidate;
+        }
+        if (!spec) {
+            fail(kExitUsage, job.command, "unknown option '" + name + "' (see themecore --help)");
+            return false;
+        }
+        if (spec->valueName.empty()) {
+            if (inlineValue) {
+                fail(kExitUsage, job.command, "option " + name + " takes no value");
+                return false;
+            }
+        } else if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                fail(kExitUsage, job.command, "option " + name + " needs a value " + spec->valueName);
+                return false;
+            }
+            value = args[++i];
+        }
+        std::string why;
+        if (!spec->apply(job, value, why)) {
+            fail(kExitUsage, job.command + " " + name, why);
+            return false;
+        }
+        job.values[name] = value;
+    }
+    return true;
+}
+
+int fail(int status, const std::string& what, const std::string& why) {
+    std::fprintf(stderr, "themecore: %s: %s\n", what.c_str(), why.c_str());
+    return status;
+}
+
+std::string optionHelp(const std::string& command) {
+    std::string text;
+    for (const OptionSpec* spec : optionsFor(command)) {
+        std::string left = "  " + spec->name + (spec->valueName.empty() ? "" : " " + spec->valueName);
+        if (left.size() < 26) left.resize(26, ' ');
+        text += left + " " + spec->help + "\n";
+    }
+    return text;
+}
+
+bool parseInt(const std::string& text, int& value) {
+    int parsed = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return false;
+    value = parsed;
+    return true;
+}
+
+bool parseDouble(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double parsed = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!parseInt(text.substr(0, x), w) || !parseInt(text.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > kMaxFrameSide || h > kMaxFrameSide) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+eng::GLView* startHeadless(const Job& job) {
+    eng::Director* director = eng::Director::getInstance();
+    director->reset();
+    eng::GLView* view = director->getOpenGLView();
+    if (view) {
+        view->setFrameSize(static_cast<float>(job.width), static_cast<float>(job.height));
+    } else {
+        view = eng::GLView::createHeadless(job.width, job.height);
+        if (!view) {
+            fail(kExitFailed, job.command, "cannot create a headless GL context (EGL surfaceless platform)");
+            return nullptr;
+        }
+    }
+    director->setOpenGLView(view);
+    return view;
+}
+
+bool writeFrame(eng::GLView* view, const std::string& path, std::string& why) {
+    std::vector<uint8_t> rgba;
+    if (!view->readPixels(rgba)) {
+        why = "cannot read the frame back";
+        return false;
+    }
+    const eng::Size& size = view->getFrameSize();
+    eng::Image image;
+    if (!image.initWithRawData(rgba.data(), rgba.size(), static_cast<int>(size.width),
+                               static_cast<int>(size.height), true)) {
+        why = "frame has an unexpected size";
+        return false;
+    }
+    // The frame is drawn over opaque black: nothing is lost by dropping alpha.
+    if (!image.saveToFile(path, true)) {
+        why = "cannot write the picture";
+        return false;
+    }
+    return true;
+}
+
+std::string absolutePath(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace themecore

@@ -1,0 +1,12 @@
+#pragma once
+// The commands of the themecore tool; each takes the arguments after its name and returns
+// the exit status (0 done, 1 the job failed, 2 bad usage).
+#include <string>
+#include <vector>
+
+namespace themecore {
+
+int runRender(const std::vector<std::string>& args);
+int runShot(const std::vector<std::string>& args);
+
+}  // namespace themecore

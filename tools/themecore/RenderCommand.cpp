@@ -1,0 +1,72 @@
+// themecore render [THEME] [options]: frames of a scene stepped at a fixed rate, written as
+// DIR/frame_0000.png, frame_0001.png, …; frame k shows the scene after k steps of 1/fps s.
+#include "engine/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/GLView.h"
+#include "tools/themecore/CommandLine.h"
+#include "tools/themecore/Commands.h"
+#include "tools/themecore/DemoScene.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace themecore {
+
+int runRender(const std::vector<std::string>& args) {
+    Job job;
+    job.command = "render";
+    job.out = "out";
+    std::vector<std::string> positional;
+    if (!parseArguments(job, args, positional)) return kExitUsage;
+    if (positional.size() > 1) return fail(kExitUsage, "render", "more than one THEME given");
+    if (!positional.empty()) {
+        job.input = positional.front();
+        if (!job.buildScene) {
+            return fail(kExitFailed, "render " + job.input,
+                        "themes cannot be rendered yet; run without THEME");
+        }
+    }
+
+    std::error_code error;
+    std::filesystem::create_directories(job.out, error);
+    if (error || !std::filesystem::is_directory(job.out, error)) {
+        return fail(kExitFailed, "render --out " + job.out, "cannot create the directory");
+    }
+    eng::GLView* view = startHeadless(job);
+    if (!view) return kExitFailed;
+    eng::Director* director = eng::Director::getInstance();
+    eng::Scene* scene = job.buildScene
+                            ? job.buildScene(job)
+                            : createDemoScene(static_cast<float>(job.width), static_cast<float>(job.height));
+    if (!scene) {
+        director->reset();
+        return job.buildScene ? kExitFailed : fail(kExitFailed, "render", "cannot build the demo scene");
+    }
+    director->runWithScene(scene);
+
+    const float step = static_cast<float>(1.0 / job.fps);
+    for (int frame = 0; frame < job.frames; ++frame) {
+        double time = frame / job.fps;
+        for (const auto& hook : job.beforeFrame) {
+            if (!hook(job, frame, time)) {
+                director->reset();
+                return kExitFailed;
+            }
+        }
+        director->stepFrame(frame == 0 ? 0.0f : step);
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%04d.png", frame);
+        std::string path = (std::filesystem::path(job.out) / name).string();
+        std::string why;
+        if (!writeFrame(view, path, why)) {
+            director->reset();
+            return fail(kExitFailed, "render " + path, why);
+        }
+    }
+    director->reset();
+    if (!job.quiet) std::printf("themecore: wrote %d frames to %s\n", job.frames, job.out.c_str());
+    return kExitDone;
+}
+
+}  // namespace themecore
