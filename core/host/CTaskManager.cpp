@@ -50,30 +50,43 @@ CTaskManager* CTaskManager::shareTaskManager() {
 }
 
 void CTaskManager::addTask(CTaskInfo* task) {
+    addTask(eng::RefPtr<CTaskInfo>(task));
+}
+
+void CTaskManager::addTask(eng::RefPtr<CTaskInfo>&& task) {
     if (!task) return;
     ENG_LOG_DEBUG(kTag, "addTask start (type %d)", task->getType());
-    eng::RefPtr<CTaskInfo> replaced;
+    bool removed = false;
     {
         std::lock_guard lock(queueMutex_);
         if (task->getType() == kTaskType_ReloadSence) {
             for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {
                 if ((*it)->getType() == kTaskType_ReloadSence) {
-                    replaced = std::move(*it);
+                    replaced_.push_back(std::move(*it));
                     tasks_.erase(it);
+                    removed = true;
                     break;
                 }
             }
         }
-        tasks_.emplace_back(task);
+        tasks_.push_back(std::move(task));
     }
-    if (replaced) {
-        // Outside the lock: deleting the listener reference is a call into the VM.
-        replaced->deleteListener();
-        replaced.reset();
+    if (removed) {
         replacedTasks_.fetch_add(1);
         ENG_LOG_DEBUG(kTag, "addTask removed a waiting reload");
     }
     ENG_LOG_DEBUG(kTag, "addTask end");
+}
+
+void CTaskManager::releaseReplacedTasks() {
+    std::vector<eng::RefPtr<CTaskInfo>> released;
+    {
+        std::lock_guard lock(queueMutex_);
+        if (replaced_.empty()) return;
+        released.swap(replaced_);
+    }
+    // Their listeners hear nothing: the references go with the tasks.
+    released.clear();
 }
 
 std::size_t CTaskManager::pendingTaskCount() const {
@@ -86,6 +99,14 @@ std::vector<eng::RefPtr<CTaskInfo>> CTaskManager::pendingTasks() const {
     return {tasks_.begin(), tasks_.end()};
 }
 
+void CTaskManager::setPendingTasks(std::vector<eng::RefPtr<CTaskInfo>> tasks) {
+    std::deque<eng::RefPtr<CTaskInfo>> dropped(tasks.begin(), tasks.end());
+    {
+        std::lock_guard lock(queueMutex_);
+        dropped.swap(tasks_);
+    }
+}
+
 void CTaskManager::reset() {
     std::deque<eng::RefPtr<CTaskInfo>> dropped;
     {
@@ -93,6 +114,7 @@ void CTaskManager::reset() {
         dropped.swap(tasks_);
     }
     dropped.clear();
+    releaseReplacedTasks();
     batteryLevel_ = 100;
     charging_ = false;
 }
@@ -106,6 +128,7 @@ eng::RefPtr<CTaskInfo> CTaskManager::takeFirstTask() {
 }
 
 void CTaskManager::visit() {
+    releaseReplacedTasks();
     bool pending;
     {
         std::lock_guard lock(queueMutex_);

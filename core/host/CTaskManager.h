@@ -25,8 +25,12 @@ class CTaskManager : public eng::Node {
     // Created on first use, from any thread.
     static CTaskManager* shareTaskManager();
 
-    // Any thread. A new wallpaper reload (type 1) replaces the first reload still waiting,
-    // whose listener is dropped without a callback.
+    // Any thread: the caller's reference moves into the queue, so the reference count is never
+    // touched by two threads. A new wallpaper reload (type 1) replaces the first reload still
+    // waiting, whose listener is dropped without a callback (the task itself is released on the
+    // render thread).
+    void addTask(eng::RefPtr<CTaskInfo>&& task);
+    // Render thread: queues a task it holds (for example one from CTaskInfo::create()).
     void addTask(CTaskInfo* task);
     // Render thread, once per frame: executes the first task, if any.
     void visit() override;
@@ -55,6 +59,9 @@ class CTaskManager : public eng::Node {
     std::vector<eng::RefPtr<CTaskInfo>> pendingTasks() const;
     // Reloads that a newer one replaced since the start of the process.
     std::size_t replacedTaskCount() const { return replacedTasks_.load(); }
+    // Sets the queue as given, bypassing the replacement rule: a queue state that addTask cannot
+    // produce (two waiting reloads) for tests of the rule.
+    void setPendingTasks(std::vector<eng::RefPtr<CTaskInfo>> tasks);
     // Drops every waiting task without callbacks and resets the battery state.
     void reset();
     // Sees every listener call (method name and string arguments) before it goes to Java, also for
@@ -70,11 +77,14 @@ class CTaskManager : public eng::Node {
     void callListener(const CTaskInfo& task, const char* method, const char* signature,
                       const std::vector<std::string>& args = {});
     eng::RefPtr<CTaskInfo> takeFirstTask();
+    void releaseReplacedTasks();
     void executeScreenShoot(CTaskInfo& task);
     void executeChangeFontInfo(CTaskInfo& task);
 
     mutable std::mutex queueMutex_;
     std::deque<eng::RefPtr<CTaskInfo>> tasks_;
+    // Replaced tasks wait here for the render thread, which holds the other references.
+    std::vector<eng::RefPtr<CTaskInfo>> replaced_;
     std::atomic<std::size_t> replacedTasks_{0};
     int batteryLevel_ = 100;
     bool charging_ = false;

@@ -11,9 +11,20 @@ eng::RefPtr<eng::Node>& instanceLayer() {
     static eng::RefPtr<eng::Node> layer;
     return layer;
 }
+
+ThemeLayerBuilder& builder() {
+    static ThemeLayerBuilder function;
+    return function;
+}
 }  // namespace
 
-eng::Node* buildThemeLayer(const std::string& rootFile, const std::string&, int sceneType, int lockType) {
+void setThemeLayerBuilder(ThemeLayerBuilder function) {
+    builder() = std::move(function);
+}
+
+eng::Node* buildThemeLayer(const std::string& rootFile, const std::string& root, int sceneType,
+                           int lockType) {
+    if (builder()) return builder()(rootFile, root, sceneType, lockType);
     ENG_LOG_DEBUG("HelloWorld", "no scene builder yet: %s stays empty (scene type %d, lock type %d)",
                   rootFile.c_str(), sceneType, lockType);
     return nullptr;

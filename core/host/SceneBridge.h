@@ -4,6 +4,7 @@
 // touch-effect manager. Every use from core/host goes through these functions, so the later
 // subsystems plug in here and nowhere else. Until they exist, no theme layer is built (the
 // factories return empty scenes), no label is registered and there is no touch effect.
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -19,6 +20,10 @@ constexpr int kSceneLockScreen = 1;
 // Loads the root file and builds the theme layer (autoreleased); nullptr when the theme could not
 // be loaded, and the caller shows an empty scene.
 eng::Node* buildThemeLayer(const std::string& rootFile, const std::string& root, int sceneType, int lockType);
+// The scene builder plugs in here (and tests put a stand-in); an empty function means none.
+using ThemeLayerBuilder = std::function<eng::Node*(const std::string& rootFile, const std::string& root,
+                                                   int sceneType, int lockType)>;
+void setThemeLayerBuilder(ThemeLayerBuilder builder);
 // The wallpaper layer that label changes go to; the registry keeps its own reference.
 void setInstanceLayer(eng::Node* layer);
 eng::Node* getInstanceLayer();

@@ -33,9 +33,8 @@ bool save(const std::string& path) {
         ENG_LOG_ERROR(kTag, "screenshot %s: unknown picture format (use .png, .jpg or .jpeg)", path.c_str());
         return false;
     }
-    std::string directory = eng::FileUtils::directoryOf(path);
-    if (directory.empty()) directory = ".";
-    if (::access(directory.c_str(), W_OK | X_OK) != 0) {
+    const std::string directory = eng::FileUtils::directoryOf(path);
+    if (::access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) != 0) {
         ENG_LOG_ERROR(kTag, "screenshot %s: directory not writable", path.c_str());
         return false;
     }

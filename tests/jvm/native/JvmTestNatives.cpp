@@ -165,7 +165,7 @@ JNIEXPORT void JNICALL Java_jvmtest_Host_queueTask(JNIEnv*, jclass, jint type, j
     task->setType(type);
     task->setInteger("width", width);
     task->setInteger("height", height);
-    CTaskManager::shareTaskManager()->addTask(task.get());
+    CTaskManager::shareTaskManager()->addTask(std::move(task));
 }
 
 JNIEXPORT jlong JNICALL Java_jvmtest_Host_currentTime(JNIEnv*, jclass) {
