@@ -55,6 +55,8 @@ class Texture2D : public Ref {
     void setRecreateFunction(RecreateFunction function) { recreate_ = std::move(function); }
     bool hasKeptPixels() const { return !keptPixels_.empty(); }
     const std::vector<uint8_t>& keptPixels() const { return keptPixels_; }
+    // Hands the kept pixels back (their storage can be reused for the next copy).
+    std::vector<uint8_t> takeKeptPixels() { return std::move(keptPixels_); }
     bool hasRecreateFunction() const { return static_cast<bool>(recreate_); }
     // Sets the content size and the max s/t it covers of the storage (padded pictures).
     void setContentSize(const Size& contentSize);
