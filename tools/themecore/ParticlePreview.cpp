@@ -26,7 +26,8 @@ eng::Scene* buildParticleScene(const Job& job) {
     }
     eng::ParticleSystemQuad* system = eng::ParticleSystemQuad::create(path);
     if (!system) {
-        fail(kExitFailed, "render --particle " + file, "not a readable particle definition file (see the log above)");
+        fail(kExitFailed, "render --particle " + file,
+             "not a readable particle definition file (see the log above)");
         return nullptr;
     }
     const auto width = static_cast<float>(job.width), height = static_cast<float>(job.height);
@@ -40,7 +41,8 @@ eng::Scene* buildParticleScene(const Job& job) {
 }
 
 const bool kRegistered = [] {
-    registerOption({"render", "--particle", "FILE.plist", "show one particle definition file centred on a dark frame",
+    registerOption({"render", "--particle", "FILE.plist",
+                    "show one particle definition file centred on a dark frame",
                     [](Job& job, const std::string& value, std::string& why) {
                         if (value.empty()) {
                             why = "empty file name";

@@ -1,0 +1,48 @@
+#pragma once
+// A particle system drawn as textured, coloured and rotated squares: every live particle goes
+// into one vertex buffer and out in one draw call. Vertex and index storage (CPU and GL) is
+// sized once for the capacity, so a steady frame allocates nothing; the GL buffers are made
+// again after a context loss.
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/GLProgram.h"
+
+#include <vector>
+
+namespace eng {
+
+class ParticleSystemQuad : public ParticleSystem {
+  public:
+    static ParticleSystemQuad* createWithTotalParticles(unsigned int numberOfParticles);
+    // A particle definition file (XML property list), found through FileUtils; nullptr when it
+    // cannot be read (a log line says why).
+    static ParticleSystemQuad* create(const std::string& plistFile);
+    ~ParticleSystemQuad() override;
+
+    void setTexture(Texture2D* texture) override;
+    // Draws only this part of the texture (in points).
+    void setTextureWithRect(Texture2D* texture, const Rect& rect);
+    void draw() override;
+
+    // The quads of the last draw, in the system's own space (for tests).
+    const V3F_C4B_T2F_Quad* getQuads() const { return quads_.data(); }
+
+  protected:
+    ParticleSystemQuad() = default;
+    bool allocateParticles(unsigned int capacity) override;
+    void updateTexCoords();
+    // Writes the live particles' quads; returns how many.
+    unsigned int fillQuads();
+    bool ensureGLBuffers();
+
+    std::vector<V3F_C4B_T2F_Quad> quads_;
+    std::vector<GLushort> indices_;
+    Rect textureRect_;
+    bool hasTextureRect_ = false;
+    float u0_ = 0, v0_ = 0, u1_ = 1, v1_ = 1;
+    RefPtr<GLProgram> program_;
+    GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
+    unsigned long long glGeneration_ = 0;  // the renderer's context generation of the buffers
+    bool glStorageStale_ = true;
+};
+
+}  // namespace eng
