@@ -6,6 +6,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/RenderTexture.h"
 
 namespace {
 
@@ -14,6 +17,12 @@ constexpr const char* kTag = "HelloWorld";
 eng::RefPtr<eng::Scene>& keptUnlock() {
     static eng::RefPtr<eng::Scene> s_pUnlockScene;
     return s_pUnlockScene;
+}
+
+// The wallpaper service's render target: made on first use and kept for the process.
+eng::RefPtr<eng::RenderTexture>& sharedTarget() {
+    static eng::RefPtr<eng::RenderTexture> g_RT;
+    return g_RT;
 }
 
 }  // namespace
@@ -73,9 +82,25 @@ void HelloWorld::resetKeptScenes() {
 }
 
 GLuint HelloWorld::renderToTexture() {
-    return 0;
+    eng::RefPtr<eng::RenderTexture>& target = sharedTarget();
+    if (!target) {
+        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+        if (!view) {
+            ENG_LOG_ERROR(kTag, "renderToTexture: no GL view yet");
+            return 0;
+        }
+        const eng::Size frame = view->getFrameSize();
+        target = eng::RenderTexture::create(static_cast<int>(frame.width), static_cast<int>(frame.height),
+                                            eng::Texture2D::PixelFormat::RGBA8888);
+        if (!target) return 0;
+        target->setPosition(eng::Vec2{-frame.width * 0.5f, -frame.height * 0.5f});
+    }
+    target->beginWithClear(0, 0, 0, 1);
+    eng::Director::getInstance()->mainLoop();
+    target->end();
+    return target->getSprite()->getTexture()->getName();
 }
 
 eng::RenderTexture* HelloWorld::sharedRenderTexture() {
-    return nullptr;
+    return sharedTarget().get();
 }

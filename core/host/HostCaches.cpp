@@ -1,23 +1,43 @@
 #include "core/host/HostCaches.h"
 
+#include "engine/nodes/AnimationCache.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/DrawPrimitives.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/TextureCache.h"
 
 namespace HostCaches {
 
-void purgeDirectorCache() {}
+// What the director keeps on its own account are the pictures nobody shows any more.
+void purgeDirectorCache() {
+    eng::TextureCache::getInstance().removeUnusedTextures();
+}
 
-void purgeAnimations() {}
+void purgeAnimations() {
+    eng::AnimationCache::getInstance().purge();
+}
 
 void purgeSpriteFrames() {
     eng::SpriteFrameCache::getInstance().removeSpriteFrames();
 }
 
-void purgeTextures() {}
+void purgeTextures() {
+    eng::TextureCache::getInstance().purge();
+}
 
-void purgeShaders() {}
+void purgeShaders() {
+    eng::ShaderCache::getInstance().purge();
+}
 
+// File lookups are not cached by the engine's file utilities: nothing to forget.
 void purgeFileUtils() {}
 
-void reloadGLResources() {}
+void reloadGLResources() {
+    eng::GLStateCache::getInstance().invalidate();
+    eng::ShaderCache::getInstance().reloadDefaultShaders();
+    eng::DrawPrimitives::init();
+    eng::TextureCache::getInstance().reloadAllTextures();
+}
 
 }  // namespace HostCaches

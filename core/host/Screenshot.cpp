@@ -1,9 +1,12 @@
 #include "core/host/Screenshot.h"
 
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
+#include "engine/render/RenderTexture.h"
 
 #include <unistd.h>
 
@@ -12,8 +15,21 @@ namespace Screenshot {
 namespace {
 constexpr const char* kTag = "TaskManager";
 
-bool renderRunningScene(eng::Image&) {
-    return false;
+// The running scene drawn, without clearing, into a render texture of the visible size.
+eng::RenderTexture* renderRunningScene() {
+    eng::Director* director = eng::Director::getInstance();
+    const eng::Size visible = director->getVisibleSize();
+    const int width = static_cast<int>(visible.width), height = static_cast<int>(visible.height);
+    if (width <= 0 || height <= 0 || !director->getOpenGLView()) return nullptr;
+    eng::RenderTexture* texture =
+        eng::RenderTexture::create(width, height, eng::Texture2D::PixelFormat::RGBA8888);
+    if (!texture) return nullptr;
+    // A one-off picture: no copy is kept for surface loss.
+    texture->setKeepContent(false);
+    texture->begin();
+    if (eng::Scene* scene = director->getRunningScene()) scene->visit();
+    texture->end();
+    return texture;
 }
 }  // namespace
 
@@ -38,12 +54,12 @@ bool save(const std::string& path) {
         ENG_LOG_ERROR(kTag, "screenshot %s: directory not writable", path.c_str());
         return false;
     }
-    eng::RefPtr<eng::Image> image(eng::Image::create());
-    if (!renderRunningScene(*image)) {
+    eng::RefPtr<eng::RenderTexture> texture(renderRunningScene());
+    if (!texture) {
         ENG_LOG_ERROR(kTag, "screenshot %s: nothing could be rendered", path.c_str());
         return false;
     }
-    if (!image->saveToFile(path)) {
+    if (!texture->saveToFile(path)) {
         ENG_LOG_ERROR(kTag, "screenshot %s: could not be written", path.c_str());
         return false;
     }
