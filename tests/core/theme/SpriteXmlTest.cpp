@@ -145,7 +145,7 @@ TEST(SpriteXml, MidFileErrorKeepsTheRecordsReadBeforeIt) {
     EXPECT_EQ(sprite->getClickInfo()->getChildCount(), 1u);
 }
 
-TEST(SpriteXml, MissingEmptyAndNamelessFilesFail) {
+TEST(SpriteXml, MissingAndEmptyFilesFail) {
     const std::string paths[] = {"", spriteFixture("missing.xml"),
                                  testsupport::fixturePath("theme/empty.xml")};
     for (const std::string& path : paths) {
