@@ -202,7 +202,8 @@ void Director::drawScene(float dt) {
         // framebuffer, viewport, projection and clear are the render texture's business.
         if (!renderer.isRenderTargetActive()) {
             view_->bindDefaultFramebuffer();
-            view_->setViewport();
+            // Set every frame: the frame size or design resolution may have changed since.
+            setProjection2D();
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         if (runningScene_) runningScene_->visit();
