@@ -2,19 +2,82 @@
 // A grid effect's drawing side: while active, the target's subtree is rendered into the grid's
 // texture (beforeDraw .. afterDraw) and the texture is drawn through a distorted mesh.
 // Node::visit calls these; the grid actions own the mesh arithmetic.
+//
+// The grid covers the window's design area from (0, 0), whatever the target's place, so a
+// node anywhere on screen is cut by the same screen-wide cells. Vertices are in design points
+// with z towards the viewer; 3D grids are drawn with a perspective projection that matches
+// the flat 2D projection at z = 0, so an undistorted grid looks exactly like normal drawing.
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/Renderer.h"
+
+#include <vector>
 
 namespace eng {
 
 class Node;
 
+// Cells of a grid, across and up.
+struct GridSize {
+    int width = 0;
+    int height = 0;
+    constexpr bool operator==(const GridSize&) const = default;
+};
+
+struct Vertex3 {
+    float x = 0, y = 0, z = 0;
+    constexpr bool operator==(const Vertex3&) const = default;
+};
+
 class GridBase : public Ref {
   public:
-    virtual bool isActive() const = 0;
+    // The largest grid an effect may ask for (cells per side): theme files give the size.
+    static constexpr int kMaxCellsPerSide = 256;
+
+    ~GridBase() override;
+
+    bool isActive() const { return active_; }
+    // An inactive grid keeps its mesh (ReuseGrid may turn it on again as it is).
+    void setActive(bool active);
+    const GridSize& getGridSize() const { return gridSize_; }
+    // The design-space area the grid covers, from (0, 0).
+    const Size& getArea() const { return area_; }
+    // The size of one cell in design points.
+    Vec2 getStep() const { return step_; }
+    // How many following grid actions take this grid over as it is instead of making a new one.
+    int getReuseGrid() const { return reuseGrid_; }
+    void setReuseGrid(int count) { reuseGrid_ = count; }
+    bool isPerspective() const { return perspective_; }
+    void setPerspective(bool perspective) { perspective_ = perspective; }
+
     // Starts capturing the target's drawing into the grid texture.
-    virtual void beforeDraw() = 0;
-    // Ends the capture and draws the mesh in the target's parent space.
-    virtual void afterDraw(Node* target) = 0;
+    virtual void beforeDraw();
+    // Ends the capture and draws the mesh.
+    virtual void afterDraw(Node* target);
+    // Puts every vertex back at its undistorted place.
+    virtual void restore() = 0;
+    // The quads drawn for the current mesh, in design space; texture coordinates are the
+    // undistorted places as fractions of the area (the capture maps them to its pixels).
+    virtual void buildQuads(std::vector<V3F_C4B_T2F_Quad>& quads) const = 0;
+
+  protected:
+    GridBase();
+    bool initWithSize(const GridSize& gridSize, const Size& area);
+    static V3F_C4B_T2F corner(const Vertex3& at, const Vertex3& undistorted, const Size& area);
+
+  private:
+    struct Capture;
+    Mat4 perspectiveProjection() const;
+
+    GridSize gridSize_;
+    Size area_;
+    Vec2 step_;
+    bool active_ = false;
+    bool perspective_ = false;
+    bool capturing_ = false;
+    int reuseGrid_ = 0;
+    Capture* capture_ = nullptr;
+    std::vector<V3F_C4B_T2F_Quad> quads_;
 };
 
 }  // namespace eng

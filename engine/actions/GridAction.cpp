@@ -1,0 +1,55 @@
+#include "engine/actions/GridAction.h"
+
+#include "engine/Director.h"
+#include "engine/actions/ReverseTime.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Node.h"
+
+#include <algorithm>
+
+namespace eng {
+
+bool GridAction::initWithDuration(float duration, const GridSize& gridSize) {
+    ActionInterval::initWithDuration(duration);
+    // Theme files give the size; keep it drawable.
+    gridSize_.width = std::clamp(gridSize.width, 1, GridBase::kMaxCellsPerSide);
+    gridSize_.height = std::clamp(gridSize.height, 1, GridBase::kMaxCellsPerSide);
+    return true;
+}
+
+void GridAction::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    GridBase* current = target->getGrid();
+    if (current && current->getReuseGrid() > 0 && canReuse(current)) {
+        current->setActive(true);
+        current->setReuseGrid(current->getReuseGrid() - 1);
+        grid_ = current;
+        return;
+    }
+    if (current && current->isActive()) current->setActive(false);
+    Size area = Director::getInstance()->getWinSize();
+    // Without a view (scene logic without GL) the grid covers the node's own content.
+    if (area.isEmpty()) area = target->getContentSize();
+    grid_ = makeGrid(area);
+    if (!grid_) {
+        ENG_LOG_ERROR("grid", "cannot make a %dx%d grid", gridSize_.width, gridSize_.height);
+        return;
+    }
+    target->setGrid(grid_.get());
+    grid_->setActive(true);
+}
+
+void GridAction::stop() {
+    if (grid_) {
+        // A grid kept for reuse stays as it is for the effect that takes it over.
+        if (grid_->getReuseGrid() <= 0) grid_->setActive(false);
+        grid_ = nullptr;
+    }
+    ActionInterval::stop();
+}
+
+ActionInterval* GridAction::reverse() const {
+    return ReverseTime::create(clone());
+}
+
+}  // namespace eng

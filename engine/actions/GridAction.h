@@ -1,0 +1,34 @@
+#pragma once
+// The base of the grid and tile effects: starting one gives the target an active grid (a new
+// one, or the one left for reuse by ReuseGrid); stopping it (its end, a sequence moving on, a
+// removal) turns the grid off again so that the node draws through the normal path, unless
+// the grid is kept for the next effect. The reverse of every grid effect is the same effect
+// played backwards in time.
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/GridBase.h"
+#include "engine/base/RefPtr.h"
+
+namespace eng {
+
+class GridAction : public ActionInterval {
+  public:
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    ActionInterval* reverse() const override;
+
+    const GridSize& getGridSize() const { return gridSize_; }
+    GridBase* getGrid() const { return grid_.get(); }
+
+  protected:
+    GridAction() = default;
+    bool initWithDuration(float duration, const GridSize& gridSize);
+    // A new grid of this effect's kind over the area.
+    virtual GridBase* makeGrid(const Size& area) const = 0;
+    // Whether a grid left for reuse fits this effect.
+    virtual bool canReuse(GridBase* grid) const = 0;
+
+    GridSize gridSize_;
+    RefPtr<GridBase> grid_;
+};
+
+}  // namespace eng

@@ -1,0 +1,148 @@
+#include "engine/actions/GridBase.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/Texture2D.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kTag = "grid";
+// Vertical field of view of the 3D projection, and its near plane in points.
+constexpr float kFieldOfViewDegrees = 60;
+constexpr float kNearPlane = 1;
+
+}  // namespace
+
+// The off-screen target the subtree is drawn into: a texture of the current viewport's pixel
+// size attached to a framebuffer. Both are made again when the size changes or the context
+// was lost (their names are then no longer GL objects).
+struct GridBase::Capture {
+    RefPtr<Texture2D> texture;
+    GLuint framebuffer = 0;
+    GLfloat savedClearColor[4] = {0, 0, 0, 0};
+
+    ~Capture() {
+        if (framebuffer && glIsFramebuffer(framebuffer)) glDeleteFramebuffers(1, &framebuffer);
+    }
+
+    bool ensure(int width, int height) {
+        const bool textureLost = texture && !glIsTexture(texture->getName());
+        if (!texture || textureLost || texture->getPixelsWide() != width ||
+            texture->getPixelsHigh() != height) {
+            texture = Texture2D::createWithData(nullptr, Texture2D::PixelFormat::RGBA8888, width, height,
+                                                Size(float(width), float(height)));
+            if (!texture) return false;
+            if (framebuffer && glIsFramebuffer(framebuffer)) glDeleteFramebuffers(1, &framebuffer);
+            framebuffer = 0;
+        }
+        if (framebuffer && !glIsFramebuffer(framebuffer)) framebuffer = 0;
+        if (!framebuffer) {
+            GLint previous = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+            glGenFramebuffers(1, &framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(),
+                                   0);
+            const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+            glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+            if (status != GL_FRAMEBUFFER_COMPLETE) {
+                ENG_LOG_ERROR(kTag, "grid capture framebuffer incomplete (0x%x)", status);
+                glDeleteFramebuffers(1, &framebuffer);
+                framebuffer = 0;
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+GridBase::GridBase() = default;
+
+GridBase::~GridBase() {
+    delete capture_;
+}
+
+bool GridBase::initWithSize(const GridSize& gridSize, const Size& area) {
+    ENG_FAIL_COND_V(gridSize.width <= 0 || gridSize.height <= 0, false);
+    ENG_FAIL_COND_V(gridSize.width > kMaxCellsPerSide || gridSize.height > kMaxCellsPerSide, false);
+    gridSize_ = gridSize;
+    area_ = area;
+    step_ = Vec2{area.width / float(gridSize.width), area.height / float(gridSize.height)};
+    quads_.reserve(std::size_t(gridSize.width) * std::size_t(gridSize.height));
+    return true;
+}
+
+void GridBase::setActive(bool active) {
+    active_ = active;
+}
+
+V3F_C4B_T2F GridBase::corner(const Vertex3& at, const Vertex3& undistorted, const Size& area) {
+    V3F_C4B_T2F v{};
+    v.x = at.x;
+    v.y = at.y;
+    v.z = at.z;
+    v.color = Color4B{255, 255, 255, 255};
+    v.u = area.width > 0 ? undistorted.x / area.width : 0;
+    v.v = area.height > 0 ? undistorted.y / area.height : 0;
+    return v;
+}
+
+Mat4 GridBase::perspectiveProjection() const {
+    const float w = std::max(area_.width, 1.0f), h = std::max(area_.height, 1.0f);
+    // The eye stands where the perspective shows the plane z = 0 exactly as the 2D projection.
+    const float eyeZ = (h / 2) / std::tan(degreesToRadians(kFieldOfViewDegrees / 2));
+    const float farPlane = eyeZ + 2 * std::max(w, h);
+    return Mat4::perspective(kFieldOfViewDegrees, w / h, kNearPlane, farPlane) *
+           Mat4::lookAt(w / 2, h / 2, eyeZ, w / 2, h / 2, 0, 0, 1, 0);
+}
+
+void GridBase::beforeDraw() {
+    capturing_ = false;
+    Renderer& renderer = Renderer::getInstance();
+    renderer.flush();
+    // The capture has the pixel size of whatever is drawn into now (the window or a render
+    // texture), so the same projection draws the subtree into it unchanged.
+    GLint viewport[4] = {0, 0, 0, 0};
+    if (const Renderer::RenderTarget* target = renderer.currentRenderTarget())
+        std::copy(target->viewport, target->viewport + 4, viewport);
+    else
+        glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0) return;
+    if (!capture_) capture_ = new Capture;
+    if (!capture_->ensure(viewport[2], viewport[3])) return;
+    Renderer::RenderTarget target;
+    target.framebuffer = capture_->framebuffer;
+    target.viewport[2] = viewport[2];
+    target.viewport[3] = viewport[3];
+    renderer.pushRenderTarget(target);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, capture_->savedClearColor);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const GLfloat* c = capture_->savedClearColor;
+    glClearColor(c[0], c[1], c[2], c[3]);
+    capturing_ = true;
+}
+
+void GridBase::afterDraw(Node*) {
+    if (!capturing_) return;
+    capturing_ = false;
+    Renderer& renderer = Renderer::getInstance();
+    renderer.popRenderTarget();
+    quads_.clear();
+    buildQuads(quads_);
+    if (perspective_) renderer.pushProjection(perspectiveProjection());
+    renderer.drawQuads(capture_->texture.get(), nullptr, BlendFunc::alphaPremultiplied(), quads_.data(),
+                       quads_.size());
+    renderer.flush();
+    if (perspective_) renderer.popProjection();
+}
+
+}  // namespace eng
