@@ -45,7 +45,8 @@ GLProgram::GLProgram() {
 GLProgram::~GLProgram() {
     auto& programs = registry();
     programs.erase(std::remove(programs.begin(), programs.end(), this), programs.end());
-    GLStateCache::getInstance().deleteProgram(program_);
+    if (generation_ == Renderer::getInstance().getContextGeneration())
+        GLStateCache::getInstance().deleteProgram(program_);
 }
 
 const std::vector<GLProgram*>& GLProgram::livePrograms() {
@@ -102,6 +103,7 @@ bool GLProgram::build() {
         return false;
     }
     program_ = program;
+    generation_ = Renderer::getInstance().getContextGeneration();
     mvpLocation_ = glGetUniformLocation(program, "u_MVPMatrix");
     samplerLocation_ = glGetUniformLocation(program, "u_texture");
     colorLocation_ = glGetUniformLocation(program, "u_color");

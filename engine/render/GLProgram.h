@@ -61,6 +61,7 @@ class GLProgram : public Ref {
 
     std::string vertexSource_, fragmentSource_;
     GLuint program_ = 0;
+    unsigned long long generation_ = 0;
     GLint mvpLocation_ = -1, samplerLocation_ = -1, colorLocation_ = -1, pointSizeLocation_ = -1,
           alphaLocation_ = -1;
 };

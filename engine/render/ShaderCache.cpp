@@ -1,6 +1,7 @@
 #include "engine/render/ShaderCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 
@@ -156,6 +157,8 @@ void ShaderCache::loadDefaultShaders() {
 }
 
 void ShaderCache::reloadDefaultShaders() {
+    // Called after a context loss: the batch's buffers and every cached binding went with it.
+    Renderer::getInstance().invalidateGLObjects();
     // A copy: nothing is created or destroyed while rebuilding, but stay safe if it were.
     const std::vector<GLProgram*> live = GLProgram::livePrograms();
     for (GLProgram* program : live) program->reload();

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Image.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/Renderer.h"
 
 #include <GLES2/gl2ext.h>
 
@@ -56,7 +57,9 @@ Texture2D::Texture2D() {
 Texture2D::~Texture2D() {
     auto& textures = registry();
     textures.erase(std::remove(textures.begin(), textures.end(), this), textures.end());
-    GLStateCache::getInstance().deleteTexture(name_);
+    // A name of a lost context may be a live texture's name in the new one.
+    if (generation_ == Renderer::getInstance().getContextGeneration())
+        GLStateCache::getInstance().deleteTexture(name_);
 }
 
 const std::vector<Texture2D*>& Texture2D::liveTextures() {
@@ -114,6 +117,7 @@ bool Texture2D::upload(const void* data, PixelFormat format, int pixelsWide, int
         return false;
     }
     name_ = name;
+    generation_ = Renderer::getInstance().getContextGeneration();
     pixelsWide_ = pixelsWide;
     pixelsHigh_ = pixelsHigh;
     format_ = format;

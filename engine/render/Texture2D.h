@@ -71,6 +71,8 @@ class Texture2D : public Ref {
     bool upload(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh);
 
     GLuint name_ = 0;
+    // The context generation the name belongs to (see Renderer::getContextGeneration).
+    unsigned long long generation_ = 0;
     int pixelsWide_ = 0, pixelsHigh_ = 0;
     Size contentSize_;
     float maxS_ = 1, maxT_ = 1;

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
-#include "engine/render/GLStateCache.h"
+#include "engine/render/Renderer.h"
 
 #include <vector>
 
@@ -94,7 +94,8 @@ void TextureCache::removeAllTextures() {
 }
 
 void TextureCache::reloadAllTextures() {
-    GLStateCache::getInstance().invalidate();
+    // Also drops the renderer's buffers and cached bindings, which the lost context took along.
+    Renderer::getInstance().invalidateGLObjects();
     // Pictures and kept pixels first: textures that redraw themselves may draw those.
     std::vector<Texture2D*> redrawn;
     const std::vector<Texture2D*> live = Texture2D::liveTextures();
