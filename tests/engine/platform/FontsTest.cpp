@@ -49,8 +49,11 @@ TEST_F(FontsTest, FamiliesFilesAndPerGlyphFallback) {
     EXPECT_EQ(fonts_.resolveFontFile(latin), latin);
     // A missing file falls back to the default face, and says so.
     testsupport::LogCapture log;
-    EXPECT_FALSE(fonts_.resolveFontFile("fonts/missing-face.ttf").empty());
-    EXPECT_TRUE(log.contains("font file 'fonts/missing-face.ttf' is not usable"));
+    // Said once per name; a fresh name each run keeps repeated runs honest.
+    static int run = 0;
+    const std::string missing = "fonts/missing-face-" + std::to_string(++run) + ".ttf";
+    EXPECT_FALSE(fonts_.resolveFontFile(missing).empty());
+    EXPECT_TRUE(log.contains("font file '" + missing + "' is not usable"));
     // Nothing installed draws a private-use codepoint.
     EXPECT_EQ(fonts_.faceFileForCodepoint("Arial", 0xF8FF), "");
 }
