@@ -177,17 +177,20 @@ bool FileUtils::resolveInside(std::string_view root, std::string_view relative, 
     result.clear();
     if (isAbsolutePath(relative)) return false;
     std::string normalizedRoot = normalizePath(root);
-    std::string candidate = normalizePath(joinPath(normalizedRoot, relative));
+    std::string joined = joinPath(normalizedRoot, relative);
+    std::string candidate = normalizePath(joined);
     if (!hasPrefixDirectory(candidate, normalizedRoot) && normalizedRoot != ".") return false;
     if (normalizedRoot == "." && (candidate == ".." || candidate.rfind("../", 0) == 0)) return false;
-    if (!isInside(normalizedRoot, candidate)) return false;
+    if (!isInside(normalizedRoot, joined)) return false;
     result = std::move(candidate);
     return true;
 }
 
 bool FileUtils::isInside(std::string_view root, std::string_view path) {
+    // The path is resolved as the system would open it: links first, then "..". Folding ".."
+    // lexically first would let "link/../x" pass while opening a file outside the root.
     std::string realRoot = canonicalPrefix(normalizePath(root));
-    std::string realPath = canonicalPrefix(normalizePath(path));
+    std::string realPath = canonicalPrefix(std::string(path));
     return hasPrefixDirectory(realPath, realRoot);
 }
 

@@ -58,13 +58,17 @@ TEST_F(FileUtilsTest, RelativeNamesNeverLeaveTheirRoot) {
     EXPECT_EQ(files.fullPathForFilename("lwp/../../outside/secret.txt"), "");
     fs::create_directory_symlink(root_ / "outside", root_ / "first" / "link");
     EXPECT_EQ(files.fullPathForFilename("link/secret.txt"), "");
+    // The system opens "link/../x" as "outside/../x": a sibling of outside/, not first/x.
+    write("a.png");
+    EXPECT_EQ(files.fullPathForFilename("link/../a.png"), "");
 
     std::string resolved;
     struct Case {
         const char* relative;
         bool inside;
     } cases[] = {{"a.png", true}, {"./x/../a.png", true}, {"..", false}, {"../first/a.png", true},
-                 {"/etc/passwd", false}, {"x/../../outside", false}, {"link/secret.txt", false}};
+                 {"/etc/passwd", false}, {"x/../../outside", false}, {"link/secret.txt", false},
+                 {"link/../a.png", false}};
     for (const Case& c : cases) EXPECT_EQ(eng::FileUtils::resolveInside(at("first"), c.relative, resolved), c.inside) << c.relative;
 }
 
