@@ -1,7 +1,6 @@
 #include "core/host/AppDelegate.h"
 
 #include "core/host/HelloWorld.h"
-#include "core/host/RendererHost.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
@@ -47,6 +46,7 @@ static AppDelegate* g_instance = nullptr;
 AppDelegate::AppDelegate() {
     setAppExecPath(defaultWallpaperRoot().c_str());
     g_instance = this;
+    previous_ = eng::Application::getInstance().getDelegate();
     eng::Application::getInstance().setDelegate(this);
 }
 
@@ -80,9 +80,13 @@ std::string AppDelegate::getAppUnlockExecPath() {
     return lockScreenRoot();
 }
 
+void AppDelegate::setGLView(eng::GLView* view) {
+    view_ = view;
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director* director = eng::Director::getInstance();
-    eng::GLView* view = RendererHost::getGLView();
+    eng::GLView* view = view_.get();
     if (!director || !view) {
         ENG_LOG_ERROR(kTag, "applicationDidFinishLaunching: no director or GL view, cannot start");
         return false;

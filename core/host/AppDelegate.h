@@ -4,6 +4,8 @@
 // root (starting at the "lwp" folder of the application's files directory) and the lock-screen
 // root (empty until the first lock-screen reload).
 #include "engine/Application.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/GLView.h"
 
 #include <string>
 
@@ -18,6 +20,10 @@ class AppDelegate : public eng::ApplicationDelegate {
     // The delegate of the process, once the first renderer init has made it.
     static AppDelegate* getInstance();
 
+    // The view the launch step gives the director (the renderer init sets it first).
+    void setGLView(eng::GLView* view);
+    eng::GLView* getGLView() const { return view_.get(); }
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
@@ -30,4 +36,8 @@ class AppDelegate : public eng::ApplicationDelegate {
 
     // The application's private files directory followed by "/lwp".
     static std::string defaultWallpaperRoot();
+
+  private:
+    eng::RefPtr<eng::GLView> view_;
+    eng::ApplicationDelegate* previous_ = nullptr;
 };
