@@ -1,9 +1,11 @@
 #include "engine/Director.h"
+#include "engine/actions/GridBase.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/ParallaxNode.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +278,68 @@ TEST_F(NodeTest, LifeCycleReachesTheWholeSubtreeInOrder) {
     EXPECT_FALSE(child->isRunning());
     EXPECT_EQ(log, (std::vector<std::string>{"enter root", "enter child", "enter late", "exit late",
                                              "cleanup late", "exit root", "exit child"}));
+}
+
+struct FakeGrid : eng::GridBase {
+    std::vector<std::string>* log = nullptr;
+    float beforeX = -1, afterX = -1;  // x translation of the model-view at each call
+    void beforeDraw() override {
+        log->push_back("before");
+        beforeX = eng::Renderer::getInstance().getModelView().m[12];
+    }
+    void afterDraw(Node* target) override {
+        log->push_back(target->getName() + " after");
+        afterX = eng::Renderer::getInstance().getModelView().m[12];
+    }
+    void restore() override {}
+    void buildQuads(std::vector<eng::V3F_C4B_T2F_Quad>&) const override {}
+};
+
+struct DrawLogger : Node {
+    std::vector<std::string>* log = nullptr;
+    float drawnAtX = -1;
+    void draw() override {
+        log->push_back(getName() + " draw");
+        drawnAtX = eng::Renderer::getInstance().getModelView().m[12];
+    }
+};
+
+TEST_F(NodeTest, ActiveGridBracketsTheSubtreeInTheParentsSpace) {
+    std::vector<std::string> log;
+    RefPtr<Node> root = Node::create();
+    root->setPosition(Vec2{10, 0});
+    RefPtr<DrawLogger> target(new DrawLogger());
+    target->release();
+    target->log = &log;
+    target->setName("target");
+    target->setPosition(Vec2{5, 0});
+    RefPtr<DrawLogger> child(new DrawLogger());
+    child->release();
+    child->log = &log;
+    child->setName("child");
+    target->addChild(child, -1);
+    root->addChild(target);
+    RefPtr<FakeGrid> grid(new FakeGrid());
+    grid->release();
+    grid->log = &log;
+    grid->setActive(true);
+    target->setGrid(grid);
+
+    root->visit();
+    EXPECT_EQ(log, (std::vector<std::string>{"before", "child draw", "target draw", "target after"}));
+    EXPECT_FLOAT_EQ(grid->beforeX, 10);
+    EXPECT_FLOAT_EQ(grid->afterX, 10);
+    EXPECT_FLOAT_EQ(target->drawnAtX, 15);
+
+    log.clear();
+    grid->setActive(false);
+    root->visit();
+    EXPECT_EQ(log, (std::vector<std::string>{"child draw", "target draw"}));
+    // Invisible: neither the node nor its children are drawn.
+    log.clear();
+    target->setVisible(false);
+    root->visit();
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(NodeTest, ParallaxChildrenMoveByTheirRatio) {
