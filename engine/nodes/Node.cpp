@@ -196,6 +196,10 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     ENG_FAIL_COND(child == nullptr);
     ENG_FAIL_COND(child == this);
     ENG_FAIL_COND(child->parent_ != nullptr);
+    // A node may not become its own descendant: the tree would turn into a loop.
+    for (const Node* ancestor = parent_; ancestor; ancestor = ancestor->parent_) {
+        ENG_FAIL_COND(ancestor == child);
+    }
     child->retain();
     child->zOrder_ = zOrder;
     child->tag_ = tag;

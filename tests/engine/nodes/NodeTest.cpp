@@ -164,6 +164,10 @@ TEST_F(NodeTest, ChildrenSortByZThenArrivalAndReorderCountsAsArrival) {
     other->addChild(made[1]);
     EXPECT_EQ(other->getChildrenCount(), 0u);
     EXPECT_EQ(made[1]->getParent(), parent.get());
+    // Nor may a node join its own subtree.
+    made[1]->addChild(parent);
+    EXPECT_EQ(made[1]->getChildrenCount(), 0u);
+    EXPECT_EQ(parent->getParent(), nullptr);
 }
 
 TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhereEnabled) {
