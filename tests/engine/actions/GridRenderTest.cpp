@@ -1,0 +1,236 @@
+// Grid effects drawn half-way on a four-colour picture that fills the window, compared with
+// reference pictures and probed where the effect's numbers say what must show; and the
+// picture drawn through the normal path once the grid is off again.
+#include "engine/Director.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOutBLTiles.h"
+#include "engine/actions/FadeOutDownTiles.h"
+#include "engine/actions/FadeOutTRTiles.h"
+#include "engine/actions/FadeOutUpTiles.h"
+#include "engine/actions/PageTurn3D.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/SplitCols.h"
+#include "engine/actions/SplitRows.h"
+#include "engine/actions/StopGrid.h"
+#include "engine/actions/TurnOffTiles.h"
+#include "engine/actions/Waves3D.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Texture2D.h"
+#include "tests/support/GLTestContext.h"
+#include "tests/support/ImageCompare.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace eng;
+using testsupport::Rgba;
+
+constexpr int kSize = 96;
+constexpr int kHalf = kSize / 2;
+const Rgba kBlack{0, 0, 0, 255};
+const Rgba kRed{255, 0, 0, 255};
+const Rgba kGreen{0, 255, 0, 255};
+const Rgba kBlue{0, 0, 255, 255};
+const Rgba kWhite{255, 255, 255, 255};
+
+// The picture's colour at a point of the window (y up): red bottom-left, green bottom-right,
+// blue top-left, white top-right.
+Rgba pictureAt(int x, int yUp) {
+    if (x < 0 || yUp < 0 || x >= kSize || yUp >= kSize) return kBlack;
+    if (yUp < kHalf) return x < kHalf ? kRed : kGreen;
+    return x < kHalf ? kBlue : kWhite;
+}
+
+struct Probe {
+    int x, yUp;
+    Rgba color;
+};
+
+struct Case {
+    const char* name;
+    std::function<ActionInterval*()> make;
+    std::vector<Probe> probes;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const Case kCases[] = {
+    // 4 × 4 tiles of 24 points; at half-way the bottom-left tile is gone, the top-right one
+    // whole and tile (1, 1) a third of its size around its centre (36, 36).
+    {"fade_out_tr_tiles",
+     [] {
+         return FadeOutTRTiles::create(1, {4, 4});
+     },
+     {{12, 12, kBlack}, {84, 84, kWhite}, {36, 36, kRed}, {27, 27, kBlack}, {60, 12, kGreen}}},
+    {"fade_out_bl_tiles",
+     [] {
+         return FadeOutBLTiles::create(1, {4, 4});
+     },
+     {{84, 84, kBlack}, {12, 12, kRed}, {60, 60, kWhite}, {69, 69, kBlack}}},
+    // Rows: the bottom row gone, row 1 a third of its height, the top row whole.
+    {"fade_out_up_tiles",
+     [] {
+         return FadeOutUpTiles::create(1, {4, 4});
+     },
+     {{12, 12, kBlack}, {84, 84, kWhite}, {12, 36, kRed}, {12, 27, kBlack}, {84, 36, kGreen}}},
+    {"fade_out_down_tiles",
+     [] {
+         return FadeOutDownTiles::create(1, {4, 4});
+     },
+     {{84, 84, kBlack}, {12, 12, kRed}, {12, 60, kBlue}, {12, 69, kBlack}}},
+    // Rows slide by half the window: row 0 to the right, row 1 to the left.
+    {"split_rows",
+     [] { return SplitRows::create(1, 4); },
+     {{12, 12, kBlack}, {60, 12, kRed}, {84, 12, kRed}, {12, 36, kGreen}, {60, 36, kBlack}}},
+    // Columns slide by half the window: column 0 up, column 1 down.
+    {"split_cols",
+     [] { return SplitCols::create(1, 4); },
+     {{12, 12, kBlack}, {12, 60, kRed}, {36, 36, kBlue}, {36, 60, kBlack}}},
+    // The corner has rolled over: the window's bottom-right corner is bare, the far corner flat.
+    {"page_turn_3d",
+     [] {
+         return PageTurn3D::create(1, {16, 16});
+     },
+     {{93, 2, kBlack}, {90, 10, kBlack}}},
+    // One wave: half-way its trough pushes the top-right part away from the viewer (the phase
+    // grows along x + y), so the picture shrinks there and the corner is bare; the
+    // bottom-left corner stays on the screen plane.
+    {"waves_3d",
+     [] {
+         return Waves3D::create(1, {16, 16}, 1, 30);
+     },
+     {{94, 94, kBlack}, {2, 2, kRed}, {20, 76, kBlue}, {76, 20, kGreen}, {70, 70, kWhite}}},
+};
+
+class GridRender : public testing::Test {
+  protected:
+    AutoreleasePool pool_;
+    Director* director_ = Director::getInstance();
+    GLView* view_ = nullptr;
+    RefPtr<Sprite> sprite_;
+
+    void SetUp() override {
+        view_ = testsupport::ensureHeadlessGL(kSize, kSize);
+        ASSERT_NE(view_, nullptr) << "headless EGL is not available";
+        director_->reset();
+        director_->setOpenGLView(view_);
+        std::vector<uint8_t> pixels(std::size_t(kSize) * kSize * 4);
+        // Texture rows start at the top of the picture.
+        for (int row = 0; row < kSize; ++row)
+            for (int x = 0; x < kSize; ++x) {
+                const Rgba c = pictureAt(x, kSize - 1 - row);
+                for (int k = 0; k < 4; ++k) pixels[(std::size_t(row) * kSize + x) * 4 + k] = uint8_t(c[k]);
+            }
+        Texture2D* texture = Texture2D::createWithData(pixels.data(), Texture2D::PixelFormat::RGBA8888, kSize,
+                                                       kSize, Size(kSize, kSize));
+        ASSERT_NE(texture, nullptr);
+        texture->setAliasTexParameters();
+        sprite_ = Sprite::createWithTexture(texture);
+        sprite_->setAnchorPoint(Vec2(0.5f, 0.5f));
+        sprite_->setPosition(kHalf, kHalf);
+        Scene* scene = Scene::create();
+        scene->addChild(sprite_.get());
+        director_->runWithScene(scene);
+        director_->stepFrame(0);  // the scene starts
+    }
+    void TearDown() override {
+        sprite_ = nullptr;
+        director_->reset();
+        director_->setOpenGLView(nullptr);
+    }
+
+    std::vector<uint8_t> drawFrame(float dt) {
+        director_->stepFrame(dt);
+        std::vector<uint8_t> pixels;
+        view_->readPixels(pixels);
+        return pixels;
+    }
+    static Rgba at(const std::vector<uint8_t>& pixels, int x, int yUp) {
+        return testsupport::pixelAt(pixels, kSize, x, kSize - 1 - yUp);
+    }
+    void expectPlainPicture(const std::vector<uint8_t>& pixels, const char* when) {
+        for (int yUp = 4; yUp < kSize; yUp += 8)
+            for (int x = 4; x < kSize; x += 8)
+                ASSERT_TRUE(testsupport::near(at(pixels, x, yUp), pictureAt(x, yUp)))
+                    << when << ": pixel " << x << "," << yUp;
+    }
+};
+
+class GridEffectRender : public GridRender, public testing::WithParamInterface<Case> {};
+
+TEST_P(GridEffectRender, HalfWayMatchesTheReference) {
+    const Case& c = GetParam();
+    sprite_->runAction(c.make());
+    std::vector<uint8_t> pixels = drawFrame(0.5f);
+    for (const Probe& p : c.probes)
+        EXPECT_TRUE(testsupport::near(at(pixels, p.x, p.yUp), p.color))
+            << c.name << " probe " << p.x << "," << p.yUp << " got " << at(pixels, p.x, p.yUp)[0] << ","
+            << at(pixels, p.x, p.yUp)[1] << "," << at(pixels, p.x, p.yUp)[2];
+    EXPECT_TRUE(
+        testsupport::matchesReference(pixels, kSize, kSize, std::string("actions_") + c.name + ".png"));
+}
+
+TEST_P(GridEffectRender, ThePictureDrawsNormallyOnceTheEffectEnds) {
+    sprite_->runAction(GetParam().make());
+    drawFrame(0.5f);
+    std::vector<uint8_t> pixels = drawFrame(0.5f);
+    ASSERT_NE(sprite_->getGrid(), nullptr);
+    EXPECT_FALSE(sprite_->getGrid()->isActive());
+    expectPlainPicture(pixels, GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, GridEffectRender, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(GridRender, AFlatGridLooksLikeTheNormalPath) {
+    const std::vector<uint8_t> plain = drawFrame(0);
+    expectPlainPicture(plain, "no grid");
+    // Zero amplitude: the perspective mesh lies flat on the screen plane.
+    sprite_->runAction(Waves3D::create(1, {8, 8}, 1, 0));
+    std::vector<uint8_t> flat = drawFrame(0.25f);
+    ASSERT_TRUE(sprite_->getGrid() && sprite_->getGrid()->isActive());
+    EXPECT_TRUE(testsupport::near(at(flat, 47, 47), kRed));
+    EXPECT_TRUE(testsupport::near(at(flat, 48, 48), kWhite));
+    expectPlainPicture(flat, "flat 3D grid");
+    sprite_->stopAllActions();
+    // Tiles all on: a tiled grid shows the picture unchanged too.
+    sprite_->runAction(TurnOffTiles::create(1, {4, 4}, 1));
+    expectPlainPicture(drawFrame(0.05f), "tiled grid with every tile on");
+}
+
+TEST_F(GridRender, ThePictureDrawsNormallyWhenASequenceMovesOnOrTheGridStops) {
+    sprite_->runAction(Sequence::create(SplitRows::create(0.5f, 4), DelayTime::create(1)));
+    drawFrame(0.25f);
+    expectPlainPicture(drawFrame(0.5f), "sequence moved on");
+
+    sprite_->stopAllActions();
+    sprite_->runAction(Waves3D::create(2, {8, 8}, 1, 30));
+    drawFrame(0.5f);
+    sprite_->runAction(StopGrid::create());
+    expectPlainPicture(drawFrame(0.1f), "grid stopped");
+}
+
+TEST_F(GridRender, TheSpriteMovesWhileItsGridEffectRuns) {
+    // The capture follows the node: a move during a tile effect shows in the tiles.
+    sprite_->setScale(0.5f);
+    sprite_->runAction(TurnOffTiles::create(10, {4, 4}, 2));
+    std::vector<uint8_t> before = drawFrame(0.01f);
+    EXPECT_TRUE(testsupport::near(at(before, 30, 30), kRed));
+    sprite_->setPosition(kHalf + 24, kHalf);
+    std::vector<uint8_t> after = drawFrame(0.01f);
+    EXPECT_TRUE(testsupport::near(at(after, 30, 30), kBlack));
+    EXPECT_TRUE(testsupport::near(at(after, 54, 30), kRed));
+}
+
+}  // namespace
