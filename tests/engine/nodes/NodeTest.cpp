@@ -1,5 +1,6 @@
 #include "engine/Director.h"
 #include "engine/actions/GridBase.h"
+#include "engine/actions/MoveBy.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
@@ -344,6 +345,30 @@ TEST_F(NodeTest, ActiveGridBracketsTheSubtreeInTheParentsSpace) {
     target->setVisible(false);
     root->visit();
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(NodeTest, ActionsOfANodeOffStageWaitForItToEnter) {
+    auto* director = eng::Director::getInstance();
+    RefPtr<Node> node = Node::create();
+    node->runAction(eng::MoveBy::create(1.0f, Vec2{30, 0}));
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    director->stepFrame(0.5f);
+    expectNear(node->getPosition(), Vec2{0, 0});
+
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(node);
+    director->runWithScene(scene);
+    director->stepFrame(0);  // enters
+    director->stepFrame(0.5f);
+    expectNear(node->getPosition(), Vec2{15, 0});
+    node->removeFromParent(false);  // paused, kept
+    director->stepFrame(0.25f);
+    expectNear(node->getPosition(), Vec2{15, 0});
+    scene->addChild(node);
+    director->stepFrame(0.5f);
+    expectNear(node->getPosition(), Vec2{30, 0});
+    director->stepFrame(0.1f);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
 TEST_F(NodeTest, ParallaxChildrenMoveByTheirRatio) {
