@@ -85,6 +85,49 @@ TEST(ParticleRender, SeededFireMatchesItsReference) {
     EXPECT_GT(hot[1], hot[2] + 40);
 }
 
+TEST(ParticleRender, RadiusModeGalaxyWithNormalBlendingMatchesItsReference) {
+    constexpr int side = 320;
+    eng::GLView* view = testsupport::ensureHeadlessGL(side, side);
+    ASSERT_NE(view, nullptr);
+    useProjection(side, side);
+    RefPtr<ParticleSystemQuad> galaxy =
+        ParticleSystemQuad::create(testsupport::fixturePath("particles/galaxy_radius.plist"));
+    ASSERT_TRUE(galaxy);
+    ASSERT_EQ(galaxy->getEmitterMode(), ParticleSystem::Mode::Radius);
+    galaxy->setRandomSeed(77);
+    galaxy->setPosition(Vec2{side / 2.0f, side / 2.0f});
+    for (int i = 0; i < 45; ++i) galaxy->update(1 / 30.0f);
+    std::vector<uint8_t> pixels = drawFrame(view, *galaxy, {0.05f, 0.05f, 0.08f, 1});
+    // Blending with (SRC_ALPHA, ONE_MINUS_SRC_ALPHA) also lowers the frame's own alpha, which
+    // no screen shows: compare the colours as they appear.
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    EXPECT_TRUE(testsupport::matchesReference(pixels, side, side, "particles_galaxy.png"));
+
+    // Particles start 100 ± 10 points from the centre and only move inwards (to 5): with sizes
+    // up to 56 nothing is drawn further out than 110 + 28 = 138 points.
+    const Rgba background = pixelAt(pixels, side, 0, 0);
+    for (int degrees = 0; degrees < 360; degrees += 15) {
+        const float a = eng::degreesToRadians(static_cast<float>(degrees));
+        const int x = static_cast<int>(side / 2.0f + 142 * std::cos(a));
+        const int y = static_cast<int>(side / 2.0f + 142 * std::sin(a));
+        EXPECT_EQ(pixelAt(pixels, side, x, y), background) << degrees << "°";
+    }
+    // Normal blending of orange particles: on the ring they cover the backdrop with red above
+    // green above blue; each particle's own pixels never add up beyond its colour.
+    int covered = 0, ring = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const float d = std::hypot(x - side / 2.0f, y - side / 2.0f);
+            if (d < 40 || d > 100) continue;
+            ++ring;
+            const Rgba p = pixelAt(pixels, side, x, y);
+            if (p[0] > 100 && p[0] > p[1] && p[1] > p[2]) ++covered;
+            EXPECT_LE(p[1], p[0] + 2);
+        }
+    }
+    EXPECT_GT(covered, ring / 10) << covered << " of " << ring;
+}
+
 // A white 4×4 texture whose top two rows are red and bottom two rows blue (premultiplied).
 RefPtr<eng::Texture2D> twoToneTexture() {
     std::vector<uint8_t> pixels;
