@@ -1,0 +1,116 @@
+// Action step cost: 1,000 nodes each running an endless sequence of move, rotate and fade,
+// stepped at 1/60 s without GL, and the heap allocations of a steady frame (target 0).
+// Counters: "allocs/frame" (operator new calls per frame over the timed frames), "actions"
+// (running actions after the last frame).
+#include "engine/Director.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateBy.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Node.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+std::atomic<unsigned long long> g_allocations{0};
+}  // namespace
+
+// Every allocation of the process passes here, so a steady frame can be shown to make none.
+// GCC cannot see that these frees pair with the mallocs below.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kNodes = 1000;
+constexpr float kFrameTime = 1 / 60.0f;
+
+// The nodes and their actions, set up once per benchmark run and torn down after it.
+struct Stage {
+    std::vector<eng::RefPtr<eng::Node>> nodes;
+
+    Stage() {
+        eng::Director::getInstance()->reset();
+        nodes.reserve(kNodes);
+        for (int i = 0; i < kNodes; ++i) {
+            eng::Node* node = eng::Node::create();
+            node->onEnter();
+            // Staggered durations so that round boundaries fall on different frames.
+            const float d = 0.5f + 0.001f * float(i % 97);
+            auto* move = eng::MoveBy::create(d, {40, 10});
+            node->runAction(eng::RepeatForever::create(
+                eng::Sequence::create(move, eng::RotateBy::create(d, 90), eng::FadeOut::create(d),
+                                      eng::FadeIn::create(d), move->reverse())));
+            nodes.emplace_back(node);
+        }
+        // Warm up: every sequence crosses its boundaries once, the pool drains.
+        for (int i = 0; i < 300; ++i) eng::Director::getInstance()->stepFrame(kFrameTime);
+    }
+    ~Stage() {
+        for (auto& node : nodes) {
+            node->onExit();
+            node->cleanup();
+        }
+        nodes.clear();
+        eng::Director::getInstance()->reset();
+        eng::Director::getInstance()->stepFrame(0);
+    }
+};
+
+void BM_ActionManagerStep(benchmark::State& state) {
+    Stage stage;
+    eng::ActionManager* manager = eng::Director::getInstance()->getActionManager();
+    const unsigned long long before = g_allocations.load();
+    for (auto _ : state) manager->update(kFrameTime);
+    const double frames = double(state.iterations());
+    state.counters["allocs/frame"] = double(g_allocations.load() - before) / frames;
+    state.counters["actions"] = double(stage.nodes.front()->numberOfRunningActions() * stage.nodes.size());
+    state.SetItemsProcessed(state.iterations() * kNodes);
+}
+BENCHMARK(BM_ActionManagerStep)->Unit(benchmark::kMicrosecond);
+
+// The same through the director's frame (scheduler, actions, release pool) without drawing.
+void BM_DirectorFrameWithoutDrawing(benchmark::State& state) {
+    Stage stage;
+    eng::Director* director = eng::Director::getInstance();
+    const unsigned long long before = g_allocations.load();
+    for (auto _ : state) director->stepFrame(kFrameTime);
+    state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kNodes);
+}
+BENCHMARK(BM_DirectorFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
