@@ -12,9 +12,11 @@ namespace {
 
 constexpr const char* kTag = "GLProgram";
 
+// Never destroyed: caches that are static objects too release their entries at exit, after
+// a static registry would already be gone.
 std::vector<GLProgram*>& registry() {
-    static std::vector<GLProgram*> programs;
-    return programs;
+    static auto* programs = new std::vector<GLProgram*>();
+    return *programs;
 }
 
 GLuint compile(GLenum type, const std::string& source) {

@@ -124,7 +124,7 @@ ShaderCache& ShaderCache::getInstance() {
     return cache;
 }
 
-GLProgram* ShaderCache::createDefault(const std::string& key) {
+GLProgram* ShaderCache::createDefault(std::string_view key) {
     for (const DefaultProgram& d : kDefaults) {
         if (key != d.key) continue;
         GLProgram* program = GLProgram::createWithSources(d.vertex, d.fragment);
@@ -132,17 +132,17 @@ GLProgram* ShaderCache::createDefault(const std::string& key) {
             ENG_LOG_ERROR(kTag, "cannot build the default program %s", d.key);
             return nullptr;
         }
-        programs_[key] = program;
+        programs_[std::string(key)] = program;
         return program;
     }
     return nullptr;
 }
 
-GLProgram* ShaderCache::getProgram(const std::string& key) {
+GLProgram* ShaderCache::getProgram(std::string_view key) {
     auto it = programs_.find(key);
     if (it != programs_.end()) return it->second.get();
     if (GLProgram* program = createDefault(key)) return program;
-    ENG_LOG_ERROR(kTag, "no program named %s", key.c_str());
+    ENG_LOG_ERROR(kTag, "no program named %.*s", int(key.size()), key.data());
     return nullptr;
 }
 
@@ -153,7 +153,7 @@ void ShaderCache::addProgram(GLProgram* program, const std::string& key) {
 
 void ShaderCache::loadDefaultShaders() {
     for (const DefaultProgram& d : kDefaults)
-        if (!programs_.count(d.key)) createDefault(d.key);
+        if (programs_.find(std::string_view(d.key)) == programs_.end()) createDefault(d.key);
 }
 
 void ShaderCache::reloadDefaultShaders() {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -15,7 +16,8 @@ class ShaderCache {
     static ShaderCache& getInstance();
 
     // nullptr (and a log line) for an unknown name; default programs are built when missing.
-    GLProgram* getProgram(const std::string& key);
+    // Looked up without building a string: the batch asks for its default on every draw.
+    GLProgram* getProgram(std::string_view key);
     void addProgram(GLProgram* program, const std::string& key);
 
     void loadDefaultShaders();
@@ -26,9 +28,9 @@ class ShaderCache {
 
   private:
     ShaderCache() = default;
-    GLProgram* createDefault(const std::string& key);
+    GLProgram* createDefault(std::string_view key);
 
-    std::map<std::string, RefPtr<GLProgram>> programs_;
+    std::map<std::string, RefPtr<GLProgram>, std::less<>> programs_;
 };
 
 }  // namespace eng

@@ -16,9 +16,11 @@ namespace {
 
 constexpr const char* kTag = "Texture2D";
 
+// Never destroyed: caches that are static objects too release their entries at exit, after
+// a static registry would already be gone.
 std::vector<Texture2D*>& registry() {
-    static std::vector<Texture2D*> textures;
-    return textures;
+    static auto* textures = new std::vector<Texture2D*>();
+    return *textures;
 }
 
 std::size_t bytesPerPixel(Texture2D::PixelFormat format) {
