@@ -143,10 +143,9 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 }
 
 bool ParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
-    if (numberOfParticles == 0) {
-        ENG_LOG_ERROR(kTag, "a particle system needs room for at least one particle");
-        return false;
-    }
+    // A description without a capacity still gets a system (callers need not check): it emits nothing.
+    if (numberOfParticles == 0)
+        ENG_LOG_WARN(kTag, "a particle system with room for no particles emits nothing");
     if (numberOfParticles > kMaxTotalParticles) {
         ENG_LOG_WARN(kTag, "%u particles requested; limited to %u", numberOfParticles, kMaxTotalParticles);
         numberOfParticles = kMaxTotalParticles;

@@ -72,8 +72,13 @@ TEST(ParticleSystem, NewSystemHasTheDocumentedDefaults) {
     EXPECT_EQ(s->getTexture(), nullptr);
 }
 
-TEST(ParticleSystem, RefusesAnEmptyCapacityAndCapsAHugeOne) {
-    EXPECT_EQ(ParticleSystem::createWithTotalParticles(0), nullptr);
+TEST(ParticleSystem, AnEmptyCapacityEmitsNothingAndAHugeOneIsCapped) {
+    RefPtr<ParticleSystem> empty = ParticleSystem::createWithTotalParticles(0);
+    ASSERT_TRUE(empty);
+    empty->setEmissionRate(100);
+    empty->setLife(1);
+    step(*empty, 0.1f, 5);
+    EXPECT_EQ(empty->getParticleCount(), 0u);
     RefPtr<ParticleSystem> big = ParticleSystem::createWithTotalParticles(10'000'000);
     ASSERT_TRUE(big);
     EXPECT_EQ(big->getTotalParticles(), ParticleSystem::kMaxTotalParticles);
