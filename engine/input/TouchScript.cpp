@@ -139,6 +139,13 @@ TouchScript* TouchScript::createWithString(std::string_view text, std::string* e
     return script;
 }
 
+TouchScript* TouchScript::createWithEvents(std::vector<Event> events) {
+    auto* script = new TouchScript();
+    script->events_ = std::move(events);
+    script->autorelease();
+    return script;
+}
+
 TouchScript* TouchScript::createWithFile(const std::string& path, std::string* error) {
     std::string text;
     if (!FileUtils::getInstance().readFile(path, text, kMaxScriptBytes)) {

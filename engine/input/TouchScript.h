@@ -6,6 +6,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/input/TouchDispatcher.h"
 
 #include <string>
 #include <string_view>
@@ -14,7 +15,6 @@
 namespace eng {
 
 class Scheduler;
-class TouchDispatcher;
 
 class TouchScript : public Ref {
   public:
@@ -33,6 +33,8 @@ class TouchScript : public Ref {
     // nullptr (and an error line naming the source and line) when the text does not parse.
     static TouchScript* createWithString(std::string_view text, std::string* error = nullptr);
     static TouchScript* createWithFile(const std::string& path, std::string* error = nullptr);
+    // Events already parsed (by parse()).
+    static TouchScript* createWithEvents(std::vector<Event> events);
     ~TouchScript() override;
 
     const std::vector<Event>& getEvents() const { return events_; }
@@ -47,7 +49,9 @@ class TouchScript : public Ref {
     // Delivers every event not yet delivered whose time is at most time; returns how many.
     std::size_t deliverUntil(double time);
     // Runs deliverUntil on the scheduler's clock, as a system-priority update (ahead of every
-    // node's update; a step of 0 delivers the events at time 0).
+    // node's update; a step of 0 delivers the events at time 0). The director runs the
+    // scheduler before a newly run scene enters, so a scene should be running (stepped once)
+    // before the script starts if its layers are to see touches at time 0.
     void start(Scheduler* scheduler);
     void stop();
     bool isFinished() const { return next_ >= events_.size(); }

@@ -1,10 +1,16 @@
 #include "engine/input/TouchScript.h"
 
+#include "engine/Director.h"
 #include "engine/Scheduler.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/GLView.h"
 
+#include "tests/support/GLTestContext.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +140,62 @@ TEST(TouchScriptTest, EventsArriveBeforeTheFirstFrameAtOrAfterTheirTime) {
     EXPECT_TRUE(script->isFinished());
     script->stop();
     EXPECT_FALSE(scheduler->hasActiveTimers());
+}
+
+// A touch-enabled layer that notes each event with the director's time and the GL location.
+class RecordingLayer : public eng::Layer {
+  public:
+    static RecordingLayer* create() {
+        auto* layer = new RecordingLayer();
+        layer->init();
+        layer->setTouchEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+    bool onTouchBegan(eng::Touch* t) override { return note("down", t), true; }
+    void onTouchMoved(eng::Touch* t) override { note("move", t); }
+    void onTouchEnded(eng::Touch* t) override { note("up", t); }
+    std::vector<std::string> events;
+
+  private:
+    void note(const char* what, eng::Touch* t) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%.3f %s %d %.0f,%.0f", eng::Director::getInstance()->getTotalTime(),
+                      what, t->getId(), t->getLocation().x, t->getLocation().y);
+        events.emplace_back(line);
+    }
+};
+
+TEST(TouchScriptTest, DirectorStepsDeliverConvertedTouchesToLayers) {
+    eng::AutoreleasePool pool;
+    eng::GLView* view = testsupport::ensureHeadlessGL(200, 400);
+    ASSERT_NE(view, nullptr) << "headless EGL is not available";
+    eng::Director* director = eng::Director::getInstance();
+    director->reset();
+    director->setOpenGLView(view);
+    eng::Scene* scene = eng::Scene::create();
+    RecordingLayer* layer = RecordingLayer::create();
+    scene->addChild(layer);
+    director->runWithScene(scene);
+    director->stepFrame(0);  // the scene enters and the layer registers
+
+    eng::RefPtr<eng::TouchScript> script = eng::TouchScript::createWithString(
+        "0    down 4 0.10 0.25\n"
+        "0.04 move 4 0.20 0.50\n"
+        "0.05 up   4 0.50 1.00\n");
+    ASSERT_TRUE(script);
+    script->start(director->getScheduler());
+    // Frames at 0, 1/30 and 2/30 s: the move at 0.04 and the up at 0.05 wait for 0.067.
+    director->stepFrame(0);
+    director->stepFrame(1.0f / 30);
+    EXPECT_EQ(layer->events, (std::vector<std::string>{"0.000 down 4 20,300"}));
+    director->stepFrame(1.0f / 30);
+    // View y grows downwards from the top; GL y upwards from the bottom.
+    EXPECT_EQ(layer->events,
+              (std::vector<std::string>{"0.000 down 4 20,300", "0.067 move 4 40,200", "0.067 up 4 100,0"}));
+    EXPECT_TRUE(script->isFinished());
+    director->reset();
+    director->setOpenGLView(nullptr);
 }
 
 }  // namespace
