@@ -49,7 +49,12 @@ struct OptionSpec {
     std::function<bool(Job& job, const std::string& value, std::string& why)> apply;
 };
 
-// Option tables are filled by static registration in each feature's source file.
+// Option tables are filled by static registration in each feature's source file, e.g.
+//   const bool kRegistered = [] {
+//       registerOption({"render", "--touch", "SCRIPT", "touches to play", [](Job& job, ...) {...}});
+//       return true;
+//   }();
+// The tool links its sources as objects, so such a registration is never dropped.
 void registerOption(OptionSpec spec);
 std::vector<const OptionSpec*> optionsFor(const std::string& command);
 
