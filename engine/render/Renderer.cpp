@@ -30,9 +30,10 @@ void Renderer::drawQuads(Texture2D* texture, GLProgram* program, BlendFunc blend
         program = ShaderCache::getInstance().getProgram(texture ? GLProgram::kPositionTextureColor
                                                                 : GLProgram::kPositionColor);
     if (!program) return;
-    if (!quads_.empty() && (texture != texture_ || program != program_ || !(blend == blend_))) flush();
-    texture_ = texture;
-    program_ = program;
+    if (!quads_.empty() && (texture != texture_.get() || program != program_.get() || !(blend == blend_)))
+        flush();
+    if (texture_.get() != texture) texture_ = texture;
+    if (program_.get() != program) program_ = program;
     blend_ = blend;
     quads_.insert(quads_.end(), quads, quads + count);
 }

@@ -4,6 +4,7 @@
 // can check batching. The vertex storage is kept between frames.
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 
 #include <GLES2/gl2.h>
 
@@ -90,8 +91,9 @@ class Renderer {
 
     std::vector<V3F_C4B_T2F_Quad> quads_;
     std::vector<GLushort> indices_;
-    Texture2D* texture_ = nullptr;
-    GLProgram* program_ = nullptr;
+    // Held: a cache purge between a draw and the flush (a host task does that) must not free them.
+    RefPtr<Texture2D> texture_;
+    RefPtr<GLProgram> program_;
     BlendFunc blend_;
     Mat4 projection_;
     std::vector<Mat4> projectionStack_;

@@ -1,10 +1,13 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "tests/engine/render/RenderTestUtil.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/GLTestContext.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +101,23 @@ TEST_F(RendererTest, PremultipliedBlendingOverWhatIsThere) {
     EXPECT_NEAR(p[0], 127, 2);
     EXPECT_EQ(p[1], 0);
     EXPECT_NEAR(p[2], 128, 2);
+}
+
+// The host's task queue runs after the scene was drawn and before the frame's flush; a cache
+// purge there must not free what the pending batch draws with.
+TEST_F(RendererTest, APurgeBeforeTheFlushLeavesThePendingBatchIntact) {
+    eng::Texture2D* file =
+        eng::TextureCache::getInstance().addImage(testsupport::fixturePath("images/rgb8.png"));
+    ASSERT_NE(file, nullptr);
+    file->setAliasTexParameters();
+    eng::AutoreleasePool::current().drain();
+    const auto q = quad(0, 0, 16, 8);
+    Renderer::getInstance().drawQuads(file, nullptr, BlendFunc::alphaPremultiplied(), &q, 1);
+    eng::TextureCache::getInstance().removeAllTextures();
+    eng::ShaderCache::getInstance().purge();
+    const auto pixels = frame(view_);
+    EXPECT_EQ(probe(pixels, kWidth, 1, kHeight - 1), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(probe(pixels, kWidth, 14, kHeight - 1), (Rgba{10, 20, 30, 255}));
 }
 
 TEST_F(RendererTest, StacksRestoreWhatWasPushed) {
