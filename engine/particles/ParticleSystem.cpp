@@ -392,6 +392,8 @@ void ParticleSystem::update(float dt) {
         double emitTime = dt;
         if (duration_ >= 0) emitTime = std::clamp(static_cast<double>(duration_) - elapsed_, 0.0, emitTime);
         if (!isFull()) emitCounter_ += emitTime * emissionRate_;
+        // No frame emits more than the system holds, however large the rate or the step.
+        emitCounter_ = std::min(emitCounter_, static_cast<double>(totalParticles_) + 1);
         if (emitCounter_ >= 1.0 - kEmitEpsilon) emitterOrigin_ = currentEmitterOrigin();
         while (!isFull() && emitCounter_ >= 1.0 - kEmitEpsilon) {
             addParticle();

@@ -92,7 +92,7 @@ Texture2D* ParticleTextureLoader::load(const Dictionary& dictionary, const std::
         }
     }
     if (!data.empty()) return textureFromEmbedded(data, plistPath);
-    ENG_LOG_ERROR(kTag, "particle file %s: no texture (\"%s\" not found, no embedded picture)",
+    ENG_LOG_ERROR(kTag, "particle file %s: no texture (no usable \"%s\" beside it, no embedded picture)",
                   plistPath.c_str(), name.c_str());
     return nullptr;
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -106,6 +107,8 @@ TEST(ParticleSystem, CountsFollowRateTimeCapAndDuration) {
         {"duration not a multiple of dt", 20, 0.1f, 30, 100, 1000, 0.75f, 15, false},
         {"life limits the live count", 10, 0.1f, 20, 0.55f, 1000, -1, 5, true},
         {"zero rate", 0, 0.1f, 10, 100, 1000, -1, 0, true},
+        {"absurd rate fills the system", 1e30f, 0.1f, 3, 100, 50, -1, 50, true},
+        {"infinite rate fills the system", std::numeric_limits<float>::infinity(), 0.1f, 3, 100, 50, -1, 50, true},
     };
     for (const CountCase& c : cases) {
         RefPtr<ParticleSystem> s = makeSystem(c.total);
