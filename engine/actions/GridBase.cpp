@@ -27,39 +27,39 @@ constexpr float kNearPlane = 1;
 struct GridBase::Capture {
     RefPtr<Texture2D> texture;
     GLuint framebuffer = 0;
+    // The texture name the framebuffer was made with: a reloaded texture (a lost context)
+    // has a new one, and the framebuffer then died with the old context.
+    GLuint attachedTexture = 0;
     GLfloat savedClearColor[4] = {0, 0, 0, 0};
 
     ~Capture() {
-        if (framebuffer && glIsFramebuffer(framebuffer)) glDeleteFramebuffers(1, &framebuffer);
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
     }
 
     bool ensure(int width, int height) {
-        const bool textureLost = texture && !glIsTexture(texture->getName());
-        if (!texture || textureLost || texture->getPixelsWide() != width ||
-            texture->getPixelsHigh() != height) {
+        if (texture && texture->getName() != attachedTexture) framebuffer = 0;
+        if (!texture || texture->getPixelsWide() != width || texture->getPixelsHigh() != height) {
+            if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+            framebuffer = 0;
             texture = Texture2D::createWithData(nullptr, Texture2D::PixelFormat::RGBA8888, width, height,
                                                 Size(float(width), float(height)));
             if (!texture) return false;
-            if (framebuffer && glIsFramebuffer(framebuffer)) glDeleteFramebuffers(1, &framebuffer);
+        }
+        if (framebuffer) return true;
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            ENG_LOG_ERROR(kTag, "grid capture framebuffer incomplete (0x%x)", status);
+            glDeleteFramebuffers(1, &framebuffer);
             framebuffer = 0;
+            return false;
         }
-        if (framebuffer && !glIsFramebuffer(framebuffer)) framebuffer = 0;
-        if (!framebuffer) {
-            GLint previous = 0;
-            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-            glGenFramebuffers(1, &framebuffer);
-            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(),
-                                   0);
-            const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-            glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-            if (status != GL_FRAMEBUFFER_COMPLETE) {
-                ENG_LOG_ERROR(kTag, "grid capture framebuffer incomplete (0x%x)", status);
-                glDeleteFramebuffers(1, &framebuffer);
-                framebuffer = 0;
-                return false;
-            }
-        }
+        attachedTexture = texture->getName();
         return true;
     }
 };

@@ -48,6 +48,7 @@ void Sequence::update(float time) {
 }
 
 void Sequence::updateAt(double seconds) {
+    if (!target_) return;
     const int count = static_cast<int>(actions_.size());
     const bool atEnd = seconds >= static_cast<double>(duration_);
     int k = 0;

@@ -54,6 +54,7 @@ void Spawn::update(float time) {
 }
 
 void Spawn::updateAt(double seconds) {
+    if (!target_) return;
     const bool atEnd = seconds >= static_cast<double>(duration_);
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         FiniteTimeAction* action = actions_[i].get();
