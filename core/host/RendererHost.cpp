@@ -74,7 +74,10 @@ void RendererHost::setUpSurface(int width, int height, bool portrait) {
     const int frameWidth = portrait ? std::min(width, height) : width;
     const int frameHeight = portrait ? std::max(width, height) : height;
     if (!sharedView()) sharedView() = makeView(frameWidth, frameHeight);
-    if (sharedView()) sharedView()->setFrameSize(float(frameWidth), float(frameHeight));
+    if (sharedView()) {
+        sharedView()->makeCurrent();
+        sharedView()->setFrameSize(float(frameWidth), float(frameHeight));
+    }
     AppDelegate::getInstance()->setGLView(sharedView().get());
     director->setNotificationNode(CTaskManager::shareTaskManager());
     eng::Application::getInstance().run();

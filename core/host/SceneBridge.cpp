@@ -1,5 +1,7 @@
 #include "core/host/SceneBridge.h"
 
+#include "core/scene/COrinSence.h"
+
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
@@ -25,16 +27,23 @@ void setThemeLayerBuilder(ThemeLayerBuilder function) {
 eng::Node* buildThemeLayer(const std::string& rootFile, const std::string& root, int sceneType,
                            int lockType) {
     if (builder()) return builder()(rootFile, root, sceneType, lockType);
-    ENG_LOG_DEBUG("HelloWorld", "no scene builder yet: %s stays empty (scene type %d, lock type %d)",
-                  rootFile.c_str(), sceneType, lockType);
-    return nullptr;
+    return COrinSence::buildThemeLayer(rootFile, root, sceneType, lockType);
 }
 
 void setInstanceLayer(eng::Node* layer) {
+    // The scene builder's own layers live in COrinSence::m_Layer, which lets go when the layer
+    // leaves the stage; anything else (test stand-ins) is held here.
+    if (auto* themeLayer = dynamic_cast<COrinSence*>(layer)) {
+        instanceLayer() = nullptr;
+        COrinSence::setInstanceLayer(themeLayer);
+        return;
+    }
+    COrinSence::setInstanceLayer(nullptr);
     instanceLayer() = layer;
 }
 
 eng::Node* getInstanceLayer() {
+    if (eng::Node* themeLayer = COrinSence::getInstanceLayer()) return themeLayer;
     return instanceLayer().get();
 }
 

@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kTag = "TextureExport";
 
 std::mutex g_imageMutex;
+ImageCreator g_creator = nullptr;
 EGLImageKHR eglImage = EGL_NO_IMAGE_KHR;
 EGLDisplay eglDisplay = EGL_NO_DISPLAY;
 
@@ -41,14 +42,18 @@ PFNGLEGLIMAGETARGETTEXTURE2DOESPROC imageTargetTexture() {
 
 void renderToTexture() {
     const GLuint texture = HelloWorld::renderToTexture();
+    // The consumer samples from another context, often on another thread: the frame must be
+    // complete in memory before it may look.
+    glFinish();
     std::lock_guard lock(g_imageMutex);
     if (eglImage != EGL_NO_IMAGE_KHR) return;
-    if (!texture || !createImage()) return;
+    ImageCreator creator = g_creator ? g_creator : createImage();
+    if (!texture || !creator) return;
     EGLDisplay display = eglGetCurrentDisplay();
     EGLContext context = eglGetCurrentContext();
     EGLImageKHR image =
-        createImage()(display, context, EGL_GL_TEXTURE_2D_KHR,
-                      reinterpret_cast<EGLClientBuffer>(static_cast<uintptr_t>(texture)), kImageAttributes);
+        creator(display, context, EGL_GL_TEXTURE_2D_KHR,
+                reinterpret_cast<EGLClientBuffer>(static_cast<uintptr_t>(texture)), kImageAttributes);
     if (image == EGL_NO_IMAGE_KHR) {
         ENG_LOG_DEBUG(kTag, "eglCreateImageKHR failed (0x%x); the next render tries again", eglGetError());
         return;
@@ -69,6 +74,16 @@ void destroyImage() {
     destroyImageFunction()(eglDisplay, eglImage);
     eglImage = EGL_NO_IMAGE_KHR;
     eglDisplay = EGL_NO_DISPLAY;
+}
+
+EGLImageKHR currentImage() {
+    std::lock_guard lock(g_imageMutex);
+    return eglImage;
+}
+
+void setImageCreator(ImageCreator creator) {
+    std::lock_guard lock(g_imageMutex);
+    g_creator = creator;
 }
 
 bool hasImage() {

@@ -4,6 +4,7 @@
 // image; the service's thread binds that image to a texture of its own context. The image
 // handles are guarded by one mutex, so an image is never bound while it is being destroyed.
 #include <EGL/egl.h>
+#include <EGL/eglext.h>
 
 namespace TextureExport {
 
@@ -25,5 +26,11 @@ void attachImage();
 void destroyImage();
 
 bool hasImage();
+EGLImageKHR currentImage();
+
+// How the image is made: eglCreateImageKHR unless replaced (tests make creation fail with it).
+using ImageCreator = EGLImageKHR (*)(EGLDisplay display, EGLContext context, EGLenum target, EGLClientBuffer buffer,
+                                  const EGLint* attributes);
+void setImageCreator(ImageCreator creator);
 
 }  // namespace TextureExport
