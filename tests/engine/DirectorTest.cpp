@@ -3,6 +3,7 @@
 #include "engine/Scheduler.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scene.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,30 @@ TEST_F(DirectorTest, FrameRunsSchedulerThenSceneChangeThenNotificationNodeThenDr
     EXPECT_EQ(leftover->getReferenceCount(), 1u);
     leftover->release();
     director->getScheduler()->unscheduleUpdate(this);
+}
+
+TEST_F(DirectorTest, ScenesLeaveNothingBehindOnceReplacedPoppedOrReset) {
+    pool.drain();
+    const std::size_t baseline = eng::Ref::liveObjectCount();
+    for (int round = 0; round < 3; ++round) {
+        eng::Scene* scene = eng::Scene::create();
+        eng::Layer* layer = eng::LayerColor::create(eng::Color4B{1, 2, 3, 4}, 10, 10);
+        layer->setTouchEnabled(true);
+        layer->schedule("tick", [](float) {});
+        eng::Node* child = eng::Node::create();
+        child->scheduleUpdate();
+        layer->addChild(child);
+        scene->addChild(layer);
+        if (round == 0) director->runWithScene(scene);
+        if (round == 1) director->replaceScene(scene);
+        if (round == 2) director->pushScene(scene);
+        step(2);
+    }
+    director->popScene();
+    step();
+    director->reset();
+    pool.drain();
+    EXPECT_EQ(eng::Ref::liveObjectCount(), baseline);
 }
 
 TEST_F(DirectorTest, StepFrameAdvancesClocksWhileMainLoopNeedsAnimation) {
