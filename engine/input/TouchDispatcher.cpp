@@ -124,6 +124,7 @@ std::size_t TouchDispatcher::delegateCount() const {
 
 void TouchDispatcher::touchesBegan(int id, const Vec2& viewPoint) {
     if (!dispatchEvents_) return;
+    RefPtr<TouchDispatcher> keepAlive(this);  // a handler may drop the last other reference
     if (impl_->touchFor(id)) {
         // A second down without an up: the host lost the end. Cancel the old touch so its
         // claimer is not left waiting, then start afresh.
@@ -147,6 +148,7 @@ void TouchDispatcher::touchesBegan(int id, const Vec2& viewPoint) {
 
 void TouchDispatcher::touchesMoved(const std::vector<int>& ids, const std::vector<Vec2>& viewPoints) {
     if (!dispatchEvents_) return;
+    RefPtr<TouchDispatcher> keepAlive(this);  // a handler may drop the last other reference
     ENG_FAIL_COND(ids.size() != viewPoints.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
         RefPtr<Touch> touch = impl_->touchFor(ids[i]);
@@ -162,6 +164,7 @@ void TouchDispatcher::touchesMoved(const std::vector<int>& ids, const std::vecto
 
 void TouchDispatcher::touchesEnded(int id, const Vec2& viewPoint) {
     if (!dispatchEvents_) return;
+    RefPtr<TouchDispatcher> keepAlive(this);  // a handler may drop the last other reference
     RefPtr<Touch> touch = impl_->touchFor(id);
     if (!touch) return;
     touch->setTouchInfo(viewPoint, impl_->toGL(viewPoint));
@@ -176,6 +179,7 @@ void TouchDispatcher::touchesEnded(int id, const Vec2& viewPoint) {
 
 void TouchDispatcher::touchesCancelled(const std::vector<int>& ids, const std::vector<Vec2>& viewPoints) {
     if (!dispatchEvents_) return;
+    RefPtr<TouchDispatcher> keepAlive(this);  // a handler may drop the last other reference
     ENG_FAIL_COND(ids.size() != viewPoints.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const int id = ids[i];

@@ -48,6 +48,9 @@ struct Fonts::Impl {
     std::map<FT_Face, long> faceSizes;            // the char size (26.6) each face is set to
     std::map<std::string, std::string> resolved;  // font name to file
     std::map<std::pair<std::string, char32_t>, std::string> fallbacks;  // (family, codepoint) to file
+    // Per family, the fallback faces found so far, in the order found: tried before asking
+    // fontconfig again, which costs far more than a glyph lookup (long CJK texts).
+    std::map<std::string, std::vector<std::string>> fallbackFaces;
     std::set<char32_t> reportedMissing;
 
     struct Glyph {
@@ -134,6 +137,14 @@ struct Fonts::Impl {
         auto it = fallbacks.find(key);
         if (it != fallbacks.end()) return it->second;
         std::string file;
+        auto& known = fallbackFaces[family];
+        for (const std::string& candidate : known) {
+            FT_Face face = faceForFile(candidate);
+            if (face && FT_Get_Char_Index(face, codepoint) != 0) {
+                fallbacks.emplace(key, candidate);
+                return candidate;
+            }
+        }
         if (fontconfigReady) {
             FcPattern* pattern = looksLikeFontFile(family)
                                      ? FcPatternCreate()
@@ -159,6 +170,7 @@ struct Fonts::Impl {
             FcCharSetDestroy(wanted);
             FcPatternDestroy(pattern);
         }
+        if (!file.empty()) known.push_back(file);
         fallbacks.emplace(key, file);
         return file;
     }
