@@ -1,6 +1,8 @@
 // Particle systems drawn on the headless GL: a seeded fire from a definition file against a
 // reference picture, probes placed from the emitter's numbers, one draw call for all, and
 // the same frame after a context loss.
+#include "engine/Director.h"
+#include "engine/nodes/Scene.h"
 #include "engine/particles/ParticleSystemQuad.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
@@ -298,6 +300,44 @@ TEST(ParticleRender, EmbeddedPictureAndBuffersComeBackAfterAContextLoss) {
     EXPECT_LE(worst, 1) << "the same frame after the loss";
     EXPECT_GT(std::count_if(after.begin(), after.end(), [](uint8_t v) { return v > 200; }), 1000)
         << "and not an empty one";
+}
+
+TEST(ParticleRender, OnStageTheDirectorStepsAndDrawsTheSystemAndRemovesItWhenDone) {
+    eng::Director* director = eng::Director::getInstance();
+    eng::GLView* view = testsupport::ensureHeadlessGL(64, 64);
+    ASSERT_NE(view, nullptr);
+    director->reset();
+    director->setOpenGLView(view);
+    RefPtr<eng::Texture2D> white = whiteTexture();
+    RefPtr<ParticleSystemQuad> s = ParticleSystemQuad::createWithTotalParticles(100);
+    s->setTexture(white);
+    s->setEmissionRate(30);
+    s->setLife(0.5f);
+    s->setDuration(1);
+    s->setStartSize(8);
+    s->setEndSize(ParticleSystem::kStartSizeEqualToEndSize);
+    s->setPosition(Vec2{32, 32});
+    s->setAutoRemoveOnFinish(true);
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(s);
+    director->runWithScene(scene);
+    // 30 particles per second living 0.5 s: after 0.5 s of frames at 30 fps, 14 to 15 are alive
+    // and the one at the emitter is drawn white.
+    for (int i = 0; i < 15; ++i) director->stepFrame(1 / 30.0f);
+    EXPECT_GE(s->getParticleCount(), 14u);
+    EXPECT_LE(s->getParticleCount(), 15u);
+    std::vector<uint8_t> pixels;
+    ASSERT_TRUE(view->readPixels(pixels));
+    EXPECT_EQ(pixelAt(pixels, 64, 32, 31), (Rgba{255, 255, 255, 255}));
+    // Emission ends after 1 s, the last particle half a second later; then the system leaves.
+    for (int i = 0; i < 20; ++i) director->stepFrame(1 / 30.0f);
+    EXPECT_FALSE(s->isActive());
+    EXPECT_EQ(s->getParent(), scene) << "live particles keep it on stage";
+    for (int i = 0; i < 15; ++i) director->stepFrame(1 / 30.0f);
+    EXPECT_EQ(s->getParticleCount(), 0u);
+    EXPECT_EQ(s->getParent(), nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    director->reset();
 }
 
 }  // namespace
