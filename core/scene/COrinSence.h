@@ -1,0 +1,143 @@
+#pragma once
+// The scene builder and, at the same time, the layer that shows the built theme. GeneralSence
+// reads a theme root's "lwp.xml" (with its DIY additions) and lets the builders turn its
+// sections into three node lists — backgrounds, effects, decorations; BuildSence then puts
+// them on the layer in a fixed order and, for the lock screen, adds the controls of the lock
+// type. On stage it hands touches and frame steps to the touch-effect manager.
+//
+// The builders live in separate sources by concern: backgrounds and sprites here
+// (COrinSence.cpp, COrinSenceBackgrounds.cpp, COrinSenceSprites.cpp), modifier actions in
+// CModifierActionBuilder, effects in COrinSenceEffects.cpp, decorations in
+// COrinSenceDecorations.cpp, the lock controls under core/unlock/ and core/widgets/.
+#include "core/theme/CLockerXml.h"
+
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Layer.h"
+
+#include <string>
+
+namespace eng {
+class FiniteTimeAction;
+class Node;
+class Texture2D;
+class Touch;
+}  // namespace eng
+
+class CBackgroundInfo;
+class CDecorationInfo;
+class CEffectInfo;
+class CModifierXml;
+class CQMSprite;
+class CResourceImageInfo;
+class CSpriteXml;
+
+class COrinSence : public eng::Layer {
+  public:
+    enum SceneType { kSceneTypeWallpaper = 0, kSceneTypeLockScreen = 1 };
+
+    // Constructed and initialised as a layer (autoreleased); nullptr when init fails.
+    static COrinSence* create();
+    ~COrinSence() override;
+
+    // Loads the root file and builds the three lists; false (and a log line) when the path is
+    // empty or the file cannot be loaded.
+    bool GeneralSence(const std::string& lockerXmlPath, const std::string& themeRoot);
+    // Puts the lists on the layer (and the lock controls for the lock screen); returns this.
+    COrinSence* BuildSence(int sceneType, int lockType);
+
+    // Both steps for a theme root: the layer (autoreleased) or nullptr when the root file
+    // cannot be loaded. The host's scene factories call this.
+    static COrinSence* buildThemeLayer(const std::string& lockerXmlPath, const std::string& themeRoot,
+                                       int sceneType, int lockType);
+
+    // --- class-wide state --------------------------------------------------------------------
+    // The wallpaper scene's layer; holds one reference until the layer leaves the stage.
+    static eng::Layer* getInstanceLayer();
+    static void setInstanceLayer(eng::Layer* layer);
+    // Decoration sprites by name; each new builder starts a new empty registry.
+    static eng::Dictionary* getDecorationObjects();
+    // Lock type of the last lock-screen build.
+    static int s_IntLockType;
+
+    // --- lock controls (each in the source of its control) -------------------------------------
+    void addQuelmUnlockLayer();
+    void addClockLayer();
+    void addLinkUnlockLayer();
+    void addNumberUnlockLayer();
+    void addOrdinaryUnlockLayer();
+
+    // --- builders ------------------------------------------------------------------------------
+    bool GeneralBakcgrounds(CBackgroundInfo* section);
+    bool GeneralEffects(CEffectInfo* section);
+    bool GeneralDecorations(CDecorationInfo* section);
+    bool BuildSpites(const std::string& spriteFile, float x, float y, const std::string& name,
+                     const std::string& spriteDirectory, float designWidth, float designHeight);
+    eng::Node* createSpriteFromImageInfo(CResourceImageInfo* record, const std::string& spriteDirectory,
+                                         float designWidth, float designHeight);
+    void papserClickEvent(CSpriteXml* description, CQMSprite* sprite, const std::string& spriteDirectory,
+                          int columns, eng::Texture2D* grid, float cellWidth, float cellHeight,
+                          float designWidth, float designHeight);
+
+    // --- modifier actions (forwarded to CModifierActionBuilder) -------------------------------
+    eng::FiniteTimeAction* creatModifierFromXmlPath(const std::string& path, eng::Node* target,
+                                                    float designWidth, float designHeight);
+    eng::Array* GeneralOutActions(CModifierXml* tree, eng::Node* target, float designWidth,
+                                  float designHeight);
+    bool GeneralModifier(const std::string& path, CQMSprite* sprite, eng::FiniteTimeAction* frameAction,
+                         float designWidth, float designHeight);
+    void onCallbackSetAnchorPoint(eng::Array* arguments);
+
+    static int FindOutTheMaxValue(int a, int b, int c, int d);
+    static int FindOutTheMinValue(int a, int b, int c, int d);
+
+    // --- what the builders made ------------------------------------------------------------------
+    eng::Array* getBackgrounds() const { return m_pBackgrounds.get(); }
+    eng::Array* getEffects() const { return m_pEffects.get(); }
+    eng::Array* getDecorations() const { return m_pDecorations.get(); }
+    CLockerXml* getLockerXml() const { return m_pLockerXml.get(); }
+    const std::string& getThemeRoot() const { return m_themeRoot; }
+    // Makes dir the only extra search path of the file utilities (sprite and effect builds).
+    static void useSearchDirectory(const std::string& dir);
+
+    // Particle alpha values that carry over between the effects of one builder.
+    float m_fParticleAlphaMean = 1.0f;
+    float m_fParticleAlphaSpread = 0.0f;
+    float m_fParticleFromAlpha = 1.0f;
+    float m_fParticleToAlpha = 1.0f;
+
+    // --- touch effect (core/touch/COrinSenceTouchEffects.cpp) ------------------------------------
+    // Whether the touch-effect manager has a current effect, and whether it is the ripple.
+    static bool hasTouchEffect();
+    static bool isRippleTouchEffect();
+    // BuildSence step 2: the ripple surface (with the first background's texture when that is
+    // a tag-1 picture), and step 5: the touch particle, stopped.
+    void addRippleTouchEffect(eng::Node* firstBackground);
+    void addParticleTouchEffect();
+    // A cycling background shows a new picture: the ripple surface takes its texture.
+    static void onBackgroundTextureShown(eng::Texture2D* texture);
+    static void updateTouchEffect(float dt);
+    static bool touchEffectBegan(eng::Touch* touch);
+    static void touchEffectMoved(eng::Touch* touch);
+    static void touchEffectEnded(eng::Touch* touch);
+
+    // --- layer behaviour -----------------------------------------------------------------------
+    void update(float dt) override;
+    void onEnter() override;
+    void onExit() override;
+    bool onTouchBegan(eng::Touch* touch) override;
+    void onTouchMoved(eng::Touch* touch) override;
+    void onTouchEnded(eng::Touch* touch) override;
+
+  protected:
+    COrinSence();
+    bool init() override;
+
+  private:
+    eng::RefPtr<eng::Array> m_pEffects;
+    eng::RefPtr<eng::Array> m_pBackgrounds;
+    eng::RefPtr<eng::Array> m_pDecorations;
+    eng::RefPtr<CLockerXml> m_pLockerXml;
+    std::string m_themeRoot;
+};

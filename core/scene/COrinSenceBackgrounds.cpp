@@ -1,0 +1,125 @@
+// The "bg" section: a picture, a cycling picture sequence, sprite-described pictures or the
+// video placeholder, fitted to the screen. Only the first node built is shown.
+#include "core/scene/COrinSence.h"
+#include "core/scene/Layout.h"
+#include "core/scene/QMBackgroundSprite.h"
+#include "core/theme/CBackgroundImageInfo.h"
+#include "core/theme/CBackgroundInfo.h"
+#include "core/theme/CBackgroundSpriteInfo.h"
+#include "core/theme/CBackgroundVideoInfo.h"
+#include "core/theme/CResourceImageInfo.h"
+#include "core/theme/CResourceInfo.h"
+#include "core/theme/CSpriteXml.h"
+#include "core/theme/ThemePaths.h"
+#include "core/widgets/CQMSprite.h"
+
+#include "engine/base/Log.h"
+#include "engine/nodes/Sprite.h"
+
+namespace {
+
+constexpr const char* kTag = "COrinSence";
+constexpr int kTagPicture = 1;
+constexpr int kTagSequence = 3;
+
+// An engine sprite of a background picture; none (with one error line) when it cannot load.
+eng::Sprite* backgroundPicture(const std::string& root, CXmlData* record) {
+    std::string path;
+    if (!QM::resourceFilePath(root, QM::relationSegment(record), record->getAttributeText("src"), path))
+        return nullptr;
+    eng::Sprite* sprite = eng::Sprite::create(path);
+    if (!sprite) ENG_LOG_ERROR(kTag, "#### Error : cannot load picture %s", path.c_str());
+    return sprite;
+}
+
+}  // namespace
+
+bool COrinSence::GeneralBakcgrounds(CBackgroundInfo* section) {
+    if (!section) return false;
+    const std::string& type = section->getAttributeText("type");
+
+    if (type == "Video") {
+        CBackgroundVideoInfo* video = section->getBackgroundVideoInfo();
+        if (!video) return false;
+        std::string path;
+        QM::resourceFilePath(m_themeRoot, QM::relationSegment(video), video->getAttributeText("src"), path);
+        ENG_LOG_DEBUG(kTag, "video background %s (%s x %s) shows nothing", path.c_str(),
+                      video->getAttributeText("width").c_str(), video->getAttributeText("height").c_str());
+        return true;
+    }
+
+    if (type == "AutoParallaxBackground") {
+        for (std::size_t i = 0; CBackgroundSpriteInfo* record = section->getSpriteChildObject(i); ++i) {
+            if (record->getAttributeText("fitHeight").empty()) continue;
+            const std::string& segment = QM::relationSegment(record);
+            const std::string& src = record->getAttributeText("src");
+            std::string file;
+            if (!QM::spriteFilePath(m_themeRoot, segment, src, file)) return false;
+            eng::RefPtr<CSpriteXml> description = CSpriteXml::create(false);
+            if (!description->loadDataFromFile(file, "")) return false;
+            CResourceInfo* resources = description->getResourceInfo();
+            CResourceImageInfo* r = resources ? resources->getChildObject(0) : nullptr;
+            if (!r) {
+                ENG_LOG_ERROR(kTag, "#### Error : %s has no resource", file.c_str());
+                return false;
+            }
+            const std::string& scaleText = r->getAttributeText("scale");
+            const float firstScale = scaleText.empty() ? 1.0f : CXmlData::toFloat(scaleText);
+            std::string picture;
+            if (!QM::spriteImagePath(m_themeRoot, segment, src, r->getAttributeText("src"), picture))
+                return false;
+            CQMSprite* sprite = CQMSprite::create(picture);
+            if (!sprite) {
+                ENG_LOG_ERROR(kTag, "#### Error : cannot load picture %s", picture.c_str());
+                return false;
+            }
+            sprite->setAnchorPoint(eng::Vec2{0, 1});
+            sprite->setTag(kTagPicture);
+            sprite->setScale(firstScale);
+            sprite->setPosition(qmp(0, 0));
+            if (!r->getAttributeText("rotate").empty()) {
+                sprite->setAnchorPoint(eng::Vec2{0.3f, 0});
+                sprite->setRotation(r->getFloatAttribute("rotate"));
+            }
+            const float w = record->getFloatAttribute("width");
+            const float h = record->getFloatAttribute("height");
+            const float s = scalePerfect(w, h);
+            sprite->setScale(s);
+            handleSpriteScale(s, sprite, w, h);
+            m_pBackgrounds->addObject(sprite);
+        }
+        return true;
+    }
+
+    if (section->getImageChildCount() <= 1) {
+        CBackgroundImageInfo* record = section->getImageChildObject(0);
+        if (!record) return false;
+        eng::Sprite* sprite = backgroundPicture(m_themeRoot, record);
+        if (!sprite) return false;
+        sprite->setTag(kTagPicture);
+        const float x = record->getFloatAttribute("x");
+        const float s = scalePerfect(record->getFloatAttribute("width"), record->getFloatAttribute("height"));
+        sprite->setScale(s);
+        // The one placement fraction stands for both directions.
+        handleSpriteScale(s, sprite, x, x);
+        m_pBackgrounds->addObject(sprite);
+        return true;
+    }
+
+    eng::RefPtr<eng::Array> frames = eng::Array::create();
+    for (std::size_t i = 0; CBackgroundImageInfo* record = section->getImageChildObject(i); ++i) {
+        if (eng::Sprite* sprite = backgroundPicture(m_themeRoot, record)) frames->addObject(sprite);
+    }
+    const float duration = section->getFloatAttribute("duration");
+    eng::FiniteTimeAction* action = nullptr;
+    const std::string& modify = section->getAttributeText("modify");
+    if (modify.find(".xml") != std::string::npos) {
+        std::string path;
+        if (QM::resourceFilePath(m_themeRoot, QM::relationSegment(section), modify, path))
+            action = creatModifierFromXmlPath(path, nullptr, 0, 0);
+    }
+    QMBackgroundSprite* sequence = QMBackgroundSprite::create(frames.get(), duration, action);
+    sequence->setTag(kTagSequence);
+    m_pBackgrounds->addObject(sequence);
+    return true;
+}

@@ -1,0 +1,358 @@
+// Sprites from sprite directories: static pictures, frame animations cut from grid pictures
+// and composites of several parts, with their click items.
+#include "core/scene/COrinSence.h"
+#include "core/scene/Layout.h"
+#include "core/scene/QMMultiSprite.h"
+#include "core/theme/CClickEventInfo.h"
+#include "core/theme/CClickInfo.h"
+#include "core/theme/CResourceImageInfo.h"
+#include "core/theme/CResourceInfo.h"
+#include "core/theme/CSpriteXml.h"
+#include "core/widgets/CQMAnimationNode.h"
+#include "core/widgets/CQMSprite.h"
+
+#include "engine/actions/Animate.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Animation.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+#include <strings.h>
+
+#include <vector>
+
+namespace {
+
+constexpr const char* kTag = "COrinSence";
+// Frame times of sprite animations are milliseconds.
+constexpr float kFrameDelayUnit = 0.001f;
+// Composite parts with a mission this long or shorter stay untouchable.
+constexpr std::size_t kMinMissionLength = 5;
+
+bool equalsIgnoringCase(const std::string& a, const char* b) {
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+// A picture named inside a sprite file: a bare name in the sprite directory, never outside it.
+bool spritePicture(const std::string& dir, const std::string& name, std::string& path) {
+    if (name.empty() || !eng::FileUtils::resolveInside(dir, name, path)) {
+        ENG_LOG_ERROR(kTag, "#### Error : picture '%s' refused: not inside %s", name.c_str(), dir.c_str());
+        path.clear();
+        return false;
+    }
+    if (!eng::FileUtils::getInstance().isFileExist(path)) {
+        ENG_LOG_ERROR(kTag, "#### Error : cannot load picture %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// A modifier file named inside a sprite file ("%s%s"), confined like the pictures.
+std::string spriteModifierFile(const std::string& dir, const std::string& name) {
+    std::string path;
+    if (!eng::FileUtils::resolveInside(dir, name, path)) {
+        ENG_LOG_ERROR(kTag, "#### Error : modifier file '%s' refused: not inside %s", name.c_str(),
+                      dir.c_str());
+        return {};
+    }
+    return path;
+}
+
+// The grid picture of an animated sprite, from the texture cache.
+eng::Texture2D* gridPicture(const std::string& dir, const std::string& name) {
+    std::string path;
+    if (!spritePicture(dir, name, path)) return nullptr;
+    eng::Texture2D* texture = eng::TextureCache::getInstance().addImage(path);
+    if (!texture) ENG_LOG_ERROR(kTag, "#### Error : cannot load picture %s", path.c_str());
+    return texture;
+}
+
+// The frames of a grid picture and their delay units: the range first … last with one time
+// per frame from times, or every cell with the same time when the range is 0 … 0.
+struct GridFrames {
+    std::vector<eng::RefPtr<eng::SpriteFrame>> frames;
+    std::vector<float> units;
+    eng::Size cell;
+};
+
+GridFrames cutGrid(eng::Texture2D* texture, int columns, int rows, int first, int last,
+                   const std::string& times, float eachUnits) {
+    GridFrames grid;
+    if (!texture || columns <= 0 || rows <= 0) return grid;
+    const eng::Size size = texture->getContentSize();
+    grid.cell = eng::Size{size.width / static_cast<float>(columns), size.height / static_cast<float>(rows)};
+    if (first != 0 || last != 0) {
+        eng::RefPtr<eng::Array> parts = splitByChar(times, ",");
+        float lastUnits = 0;
+        for (int k = first; k <= last && k >= 0; ++k) {
+            // A range longer than its time list keeps the last time given.
+            if (auto* text =
+                    static_cast<eng::String*>(parts->objectAtIndex(static_cast<std::size_t>(k - first))))
+                lastUnits = static_cast<float>(text->intValue());
+            eng::SpriteFrame* frame = eng::Animation::gridSpriteFrame(texture, grid.cell, columns, k);
+            if (!frame) continue;
+            grid.frames.emplace_back(frame);
+            grid.units.push_back(lastUnits);
+        }
+    } else {
+        for (const auto& frame : eng::Animation::gridSpriteFrames(texture, columns, rows)) {
+            grid.frames.push_back(frame);
+            grid.units.push_back(eachUnits);
+        }
+    }
+    return grid;
+}
+
+eng::Animation* animationOf(const GridFrames& grid) {
+    eng::Animation* animation = eng::Animation::create();
+    for (std::size_t i = 0; i < grid.frames.size(); ++i)
+        animation->addSpriteFrame(grid.frames[i].get(), grid.units[i]);
+    animation->setDelayPerUnit(kFrameDelayUnit);
+    animation->setLoops(1);
+    return animation;
+}
+
+eng::FiniteTimeAction* foreverAnimation(const GridFrames& grid) {
+    eng::Animate* animate = eng::Animate::create(animationOf(grid));
+    return animate ? eng::RepeatForever::create(animate) : nullptr;
+}
+
+float scaleOf(CXmlData* record) {
+    const std::string& text = record->getAttributeText("scale");
+    return text.empty() ? 1.0f : CXmlData::toFloat(text);
+}
+
+}  // namespace
+
+bool COrinSence::BuildSpites(const std::string& spriteFile, float x, float y, const std::string& name,
+                             const std::string& dir, float w, float h) {
+    eng::RefPtr<CSpriteXml> description = CSpriteXml::create(false);
+    if (!description->loadDataFromFile(spriteFile, "")) return false;
+    const std::string& type = description->getAttributeText("type");
+    CResourceInfo* resources = description->getResourceInfo();
+    CResourceImageInfo* first = resources ? resources->getChildObject(0) : nullptr;
+
+    eng::Node* node = nullptr;
+    CQMSprite* sprite = nullptr;
+    eng::FiniteTimeAction* frameAction = nullptr;
+    int columns = 0;
+    eng::Texture2D* grid = nullptr;
+    eng::Size cell;
+
+    if (equalsIgnoringCase(type, "Static")) {
+        if (!first) {
+            ENG_LOG_ERROR(kTag, "#### Error : %s has no resource", spriteFile.c_str());
+            return false;
+        }
+        const float firstScale = scaleOf(first);
+        std::string path;
+        if (!spritePicture(dir, first->getAttributeText("src"), path)) return false;
+        sprite = CQMSprite::create(path);
+        if (!sprite) {
+            ENG_LOG_ERROR(kTag, "#### Error : cannot load picture %s", path.c_str());
+            return false;
+        }
+        const float s = scalePerfect(w, h) * firstScale;
+        sprite->setScale(s);
+        handleSpriteScale(s, sprite, x, y);
+        if (!first->getAttributeText("rotate").empty()) {
+            sprite->setAnchorPoint(eng::Vec2{0.3f, 0});
+            sprite->setRotation(first->getFloatAttribute("rotate"));
+        }
+        node = sprite;
+    } else if (equalsIgnoringCase(type, "Animated")) {
+        if (!first) {
+            ENG_LOG_ERROR(kTag, "#### Error : %s has no resource", spriteFile.c_str());
+            return false;
+        }
+        grid = gridPicture(dir, first->getAttributeText("src"));
+        if (!grid) return false;
+        columns = first->getIntAttribute("col");
+        const int rows = first->getIntAttribute("row");
+        const int firstIndex = first->getIntAttribute("firstIndex");
+        const int lastIndex = first->getIntAttribute("lastIndex");
+        const bool range = firstIndex != 0 || lastIndex != 0;
+        GridFrames frames =
+            cutGrid(grid, columns, rows, firstIndex, lastIndex, first->getAttributeText("eachDuration"),
+                    first->getFloatAttribute("duration"));
+        if (frames.frames.empty()) {
+            ENG_LOG_ERROR(kTag, "#### Error : %s: the grid %dx%d gives no frame %d..%d", spriteFile.c_str(),
+                          columns, rows, firstIndex, lastIndex);
+            return false;
+        }
+        cell = frames.cell;
+        sprite = CQMSprite::createWithSpriteFrame(frames.frames.front().get());
+        if (!sprite) return false;
+        const float s = range ? scalePerfect(cell.width, cell.height) : scalePerfect(w, h);
+        sprite->setScale(s);
+        handleSpriteScale(s, sprite, x, y);
+        frameAction = foreverAnimation(frames);
+        node = sprite;
+    } else if (equalsIgnoringCase(type, "Senior")) {
+        eng::RefPtr<eng::Array> parts = eng::Array::create();
+        for (std::size_t i = 0; resources && resources->getChildObject(i); ++i) {
+            if (eng::Node* part = createSpriteFromImageInfo(resources->getChildObject(i), dir, w, h))
+                parts->addObject(part);
+        }
+        QMMultiSprite* composite = QMMultiSprite::create(parts.get());
+        const float s = scalePerfect(w, h);
+        composite->setScale(s);
+        handleSpriteScale(s, composite, x, y);
+        node = composite;
+    } else {
+        ENG_LOG_ERROR(kTag, "#### Error : unknown sprite type '%s' in %s", type.c_str(), spriteFile.c_str());
+        return true;
+    }
+
+    const std::string& modify = description->getAttributeText("modify");
+    if (!modify.empty()) {
+        const std::string path = spriteModifierFile(dir, modify);
+        if (sprite) {
+            if (!path.empty()) GeneralModifier(path, sprite, frameAction, w, h);
+        } else if (!path.empty()) {
+            // A composite is no clickable sprite: it runs its modifier without recording it.
+            if (eng::FiniteTimeAction* action = creatModifierFromXmlPath(path, node, w, h))
+                node->runAction(action);
+        }
+    } else if (sprite && frameAction) {
+        sprite->setInitializingFrameAction(frameAction);
+        sprite->runAction(frameAction);
+    }
+
+    if (sprite) {
+        papserClickEvent(description.get(), sprite, dir, columns, grid, cell.width, cell.height, w, h);
+    } else if (description->getClickInfo()) {
+        ENG_LOG_DEBUG(kTag, "%s: a composite takes no click items; its parts' missions answer taps",
+                      spriteFile.c_str());
+    }
+
+    getDecorationObjects()->setObject(node, name);
+    m_pDecorations->addObject(node);
+    return true;
+}
+
+eng::Node* COrinSence::createSpriteFromImageInfo(CResourceImageInfo* record, const std::string& dir, float w,
+                                                 float h) {
+    if (!record) return nullptr;
+    const float scale = scaleOf(record);
+    const eng::Vec2 position{record->getFloatAttribute("x"), -record->getFloatAttribute("y")};
+    const std::string& as = record->getAttributeText("as");
+    const std::string& modify = record->getAttributeText("modify");
+    CQMSprite* part = nullptr;
+
+    if (as.empty()) {
+        std::string path;
+        if (!spritePicture(dir, record->getAttributeText("src"), path)) return nullptr;
+        part = CQMSprite::create(path);
+        if (!part) return nullptr;
+        part->setAnchorPoint(eng::Vec2{0, 1});
+        part->setScale(scale);
+        part->setPosition(position);
+        part->setZOrder(record->getIntAttribute("zOrder"));
+        part->setMission(record->getAttributeText("mission"));
+        if (!record->getAttributeText("rotate").empty()) {
+            part->setAnchorPoint(eng::Vec2{0.5f, 0.5f});
+            part->setRotation(record->getFloatAttribute("rotate"));
+        }
+        if (!modify.empty()) {
+            const std::string file = spriteModifierFile(dir, modify);
+            if (!file.empty()) GeneralModifier(file, part, nullptr, w, h);
+        }
+    } else if (as == "Animated") {
+        eng::Texture2D* grid = gridPicture(dir, record->getAttributeText("src"));
+        if (!grid) return nullptr;
+        const bool stopFrames = record->getBoolAttribute("stopFrames");
+        GridFrames frames =
+            cutGrid(grid, record->getIntAttribute("col"), record->getIntAttribute("row"),
+                    record->getIntAttribute("firstIndex"), record->getIntAttribute("lastIndex"),
+                    record->getAttributeText("eachDuration"), record->getFloatAttribute("duration"));
+        if (frames.frames.empty()) {
+            ENG_LOG_ERROR(kTag, "#### Error : the grid of %s gives no frame",
+                          record->getAttributeText("src").c_str());
+            return nullptr;
+        }
+        part = CQMSprite::createWithSpriteFrame(frames.frames.front().get());
+        if (!part) return nullptr;
+        part->setAnchorPoint(eng::Vec2{0, 1});
+        part->setPosition(position);
+        part->setScale(scale);
+        eng::RefPtr<eng::Array> list = eng::Array::create();
+        for (const auto& frame : frames.frames) list->addObject(frame.get());
+        part->setFrameList(list.get());
+        eng::FiniteTimeAction* frameAction = foreverAnimation(frames);
+        if (!modify.empty()) {
+            const std::string file = spriteModifierFile(dir, modify);
+            if (!file.empty()) GeneralModifier(file, part, stopFrames ? nullptr : frameAction, w, h);
+        } else if (!stopFrames && frameAction) {
+            part->setInitializingFrameAction(frameAction);
+            part->runAction(frameAction);
+        }
+        part->setMission(record->getAttributeText("mission"));
+    } else if (as == "HourHand" || as == "MinuteHand" || as == "SecondHand" || as == "ClockNumber" ||
+               as == "Battery") {
+        ENG_LOG_DEBUG(kTag, "clock and battery parts not built yet: '%s' left out", as.c_str());
+        return nullptr;
+    } else {
+        ENG_LOG_DEBUG(kTag, "composite part kind '%s' is not built", as.c_str());
+        return nullptr;
+    }
+
+    const std::string& name = record->getAttributeText("name");
+    if (!name.empty()) QMMultiSprite::collection()->setObject(part, name);
+    if (record->getAttributeText("mission").size() > kMinMissionLength) part->setTouchable(true);
+    if (record->getAttributeText("visible") == "false") part->setVisible(false);
+    return part;
+}
+
+void COrinSence::papserClickEvent(CSpriteXml* description, CQMSprite* sprite, const std::string& dir,
+                                  int columns, eng::Texture2D* grid, float cellWidth, float cellHeight,
+                                  float w, float h) {
+    CClickInfo* click = description ? description->getClickInfo() : nullptr;
+    if (!click || !sprite) return;
+    sprite->setTouchable(true);
+    eng::RefPtr<eng::Array> events = eng::Array::create();
+    for (std::size_t i = 0; CClickEventInfo* item = click->getChildObject(i); ++i) {
+        CQMAnimationNode* node = CQMAnimationNode::creat();
+        node->setLinkName(item->getAttributeText("link"));
+        node->setTriggerModel(item->getAttributeText("triggerModel"));
+        node->setStopModifier(item->getAttributeText("stopmodify"));
+        const std::string& type = item->getAttributeText("type");
+        const bool modify = type == "modify" || type == "both";
+        const bool animation = type == "animation" || type == "both";
+        if (modify) {
+            const std::string file = spriteModifierFile(dir, item->getAttributeText("src"));
+            if (!file.empty()) node->setNormalAction(creatModifierFromXmlPath(file, sprite, w, h));
+            if (type == "modify") events->addObject(node);
+        }
+        if (animation) {
+            if (!grid || columns <= 0 || cellWidth <= 0 || cellHeight <= 0) {
+                ENG_LOG_ERROR(kTag, "#### Error : click animation %zu of a sprite without a grid picture", i);
+            } else {
+                GridFrames frames;
+                frames.cell = eng::Size{cellWidth, cellHeight};
+                eng::RefPtr<eng::Array> times = splitByChar(item->getAttributeText("eachDuration"), ",");
+                float units = 0;
+                const int firstIndex = item->getIntAttribute("firstIndex");
+                const int lastIndex = item->getIntAttribute("lastIndex");
+                for (int k = firstIndex; k <= lastIndex && k >= 0; ++k) {
+                    if (auto* text = static_cast<eng::String*>(
+                            times->objectAtIndex(static_cast<std::size_t>(k - firstIndex))))
+                        units = static_cast<float>(text->intValue());
+                    eng::SpriteFrame* frame = eng::Animation::gridSpriteFrame(grid, frames.cell, columns, k);
+                    if (!frame) continue;
+                    frames.frames.emplace_back(frame);
+                    frames.units.push_back(units);
+                }
+                eng::Animation* clip = animationOf(frames);
+                const int loopCount = item->getIntAttribute("loopCount");
+                if (loopCount > 0) clip->setLoops(static_cast<unsigned int>(loopCount));
+                if (!frames.frames.empty()) node->setFrameAction(eng::Animate::create(clip));
+            }
+            events->addObject(node);
+        }
+        sprite->setClickEventArray(events.get());
+    }
+}

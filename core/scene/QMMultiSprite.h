@@ -1,0 +1,26 @@
+#pragma once
+// A composite sprite: its parts (clickable sprites, clock hands, clock and battery widgets) as
+// children of one node with no size of its own, so the theme scales and places them together.
+// Named parts are kept process-wide in s_collection, where the missions "SHOW", "HIDE" and
+// "RANDOM" of other parts find them.
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/nodes/Node.h"
+
+class QMMultiSprite : public eng::Node {
+  public:
+    // The parts are read only while the composite is made (autoreleased).
+    static QMMultiSprite* create(eng::Array* parts);
+    ~QMMultiSprite() override;
+
+    void initSpr();
+    void onEnter() override;
+    void onExit() override;
+
+    // Part name → part; created on first use, kept for the process.
+    static eng::Dictionary* collection();
+
+  private:
+    QMMultiSprite() = default;
+    eng::Array* m_pParts = nullptr;  // observed during create only
+};
