@@ -2,13 +2,13 @@
 // A textured quad: a picture, a rectangle of one, or a sprite frame. Draws through the
 // renderer's quad batch, so neighbouring sprites of one texture and blend share a draw call.
 #include "engine/nodes/Node.h"
+#include "engine/render/GLProgram.h"
 #include "engine/render/Renderer.h"
 
 #include <string>
 
 namespace eng {
 
-class GLProgram;
 class SpriteFrame;
 class Texture2D;
 
@@ -41,7 +41,7 @@ class Sprite : public Node {
     void setBlendFunc(const BlendFunc& blend) { blendFunc_ = blend; }
     const BlendFunc& getBlendFunc() const { return blendFunc_; }
     void setShaderProgram(GLProgram* program);
-    GLProgram* getShaderProgram() const { return program_; }
+    GLProgram* getShaderProgram() const { return program_.get(); }
 
     bool isOpacityModifyRGB() const override { return opacityModifyRGB_; }
     void setOpacityModifyRGB(bool modify) override;
@@ -67,7 +67,8 @@ class Sprite : public Node {
     bool flipX_ = false, flipY_ = false;
     bool opacityModifyRGB_ = true;
     BlendFunc blendFunc_;
-    GLProgram* program_ = nullptr;
+    // Held, so a shader cache purge leaves the sprite a working program.
+    RefPtr<GLProgram> program_;
     // Where the trimmed picture sits in its untrimmed box: the frame's offset, then flipped.
     Vec2 unflippedOffset_;
     Vec2 offsetPosition_;

@@ -1,6 +1,7 @@
 #include "engine/render/ShaderCache.h"
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "tests/engine/render/RenderTestUtil.h"
@@ -51,6 +52,27 @@ TEST_F(ShaderCacheTest, APurgeLeavesHeldProgramsUsable) {
     const auto pixels = frame(view_);
     EXPECT_EQ(probe(pixels, kWidth, 16, kHeight - 16), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(probe(pixels, kWidth, 48, kHeight - 16), (Rgba{0, 0, 0, 0}));
+}
+
+TEST_F(ShaderCacheTest, ASpriteKeepsItsProgramThroughAPurge) {
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    eng::RefPtr<eng::Texture2D> texture =
+        eng::Texture2D::createWithData(blue, eng::Texture2D::PixelFormat::RGBA8888, 1, 1, eng::Size(1, 1));
+    eng::RefPtr<eng::Sprite> sprite = eng::Sprite::createWithTexture(texture);
+    ASSERT_TRUE(sprite);
+    sprite->setShaderProgram(ShaderCache::getInstance().getProgram(GLProgram::kPositionTexture));
+    ShaderCache::getInstance().purge();
+    eng::AutoreleasePool::current().drain();
+    ASSERT_NE(sprite->getShaderProgram(), nullptr);
+    EXPECT_EQ(sprite->getShaderProgram()->getReferenceCount(), 1u);
+
+    useWindowProjection(kWidth, kHeight);
+    sprite->setScale(8);
+    sprite->setPosition(10, 10);  // anchored at its centre: 6..14
+    sprite->visit();
+    const auto pixels = frame(view_);
+    EXPECT_EQ(probe(pixels, kWidth, 10, kHeight - 1 - 10), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(probe(pixels, kWidth, 20, kHeight - 1 - 10), (Rgba{0, 0, 0, 0}));
 }
 
 TEST_F(ShaderCacheTest, BadSourcesFailWithALogLine) {
