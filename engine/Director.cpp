@@ -188,6 +188,13 @@ void Director::stepFrame(float dt) {
 }
 
 void Director::drawScene(float dt) {
+    // A frame started from inside a frame (a task or callback stepping the director) would run
+    // the notification node's tasks re-entrantly: refuse it.
+    if (inFrame_) {
+        ENG_LOG_WARN("eng", "Director: a frame was started inside a frame; ignored");
+        return;
+    }
+    inFrame_ = true;
     deltaTime_ = dt;
     totalTime_ += dt;
     ++totalFrames_;
@@ -215,6 +222,7 @@ void Director::drawScene(float dt) {
         if (!renderer.isRenderTargetActive()) view_->swapBuffers();
     }
 
+    inFrame_ = false;
     AutoreleasePool::current().drain();
 }
 

@@ -91,6 +91,7 @@ class Director {
     double animationInterval_ = 1.0 / 60;
     bool animating_ = false;
     bool hasLastTime_ = false;
+    bool inFrame_ = false;
     double lastTime_ = 0;
     float deltaTime_ = 0;
     double totalTime_ = 0;

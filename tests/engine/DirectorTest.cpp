@@ -167,6 +167,21 @@ TEST_F(DirectorTest, ScenesLeaveNothingBehindOnceReplacedPoppedOrReset) {
     EXPECT_EQ(eng::Ref::liveObjectCount(), baseline);
 }
 
+TEST_F(DirectorTest, AFrameStartedInsideAFrameIsRefused) {
+    int frames = 0;
+    director->getScheduler()->scheduleUpdate(
+        [&](float) {
+            ++frames;
+            director->stepFrame(0.1f);
+        },
+        this, 0, false);
+    step();
+    step();
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(director->getTotalFrames(), 2u);
+    director->getScheduler()->unscheduleUpdate(this);
+}
+
 TEST_F(DirectorTest, StepFrameAdvancesClocksWhileMainLoopNeedsAnimation) {
     director->stopAnimation();
     director->mainLoop();
