@@ -93,6 +93,12 @@ ActionManager::~ActionManager() {
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     ENG_FAIL_COND(action == nullptr);
     ENG_FAIL_COND(target == nullptr);
+    // One action object keeps one target's state: running it on a second node at the same
+    // time would corrupt the first run.
+    if (action->getTarget() && action->getTarget() != target) {
+        ENG_LOG_ERROR("eng", "action already running on another target");
+        return;
+    }
     TargetEntry* entry = impl_->find(target);
     if (entry && entry->removed) {
         // Every action of the target was removed earlier in this step; start a fresh list.

@@ -68,6 +68,24 @@ TEST_F(ActionManagerBehaviour, RunningTheSameActionTwiceIsRefused) {
     EXPECT_TRUE(log.contains("already running"));
 }
 
+TEST_F(ActionManagerBehaviour, AnActionRunsOnOneTargetAtATime) {
+    testsupport::LogCapture log;
+    RefPtr<Node> other(Node::create());
+    other->onEnter();
+    RefPtr<ActionInterval> move(MoveBy::create(0.5f, {10, 0}));
+    node_->runAction(move.get());
+    other->runAction(move.get());
+    EXPECT_EQ(other->numberOfRunningActions(), 0u);
+    EXPECT_TRUE(log.contains("another target"));
+    step(0.5f);
+    EXPECT_NEAR(node_->getPositionX(), 10, 1e-4);
+    // Once it has finished, the same action may run anywhere.
+    other->runAction(move.get());
+    step(0.5f);
+    EXPECT_NEAR(other->getPositionX(), 10, 1e-4);
+    other->onExit();
+}
+
 TEST_F(ActionManagerBehaviour, AnActionMayStopItselfAndOthersDuringAStep) {
     RefPtr<Node> other(Node::create());
     other->onEnter();
