@@ -19,8 +19,9 @@ void expectNear(const std::vector<int>& actual, const std::vector<int>& expected
     for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "channel " << i;
 }
 
-TEST(RenderCommand, WritesNumberedFramesOfTheMovingDemo) {
-    std::string dir = testsupport::outputPath("render-demo");
+TEST(RenderCommand, WritesNumberedFramesOfTheDefaultTheme) {
+    // A smoke test of the shipped theme: its looks are checked on a frozen copy in the scene tests.
+    std::string dir = testsupport::outputPath("render-default");
     std::filesystem::remove_all(dir);
     ASSERT_EQ(
         themecore::runRender({"--frames", "3", "--fps", "10", "--size", "60x100", "--out", dir, "--quiet"}),
@@ -31,13 +32,8 @@ TEST(RenderCommand, WritesNumberedFramesOfTheMovingDemo) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/frame_0003.png"));
     ASSERT_EQ(first.getWidth(), 60);
     ASSERT_EQ(first.getHeight(), 100);
-    // The dark background in a top corner, the half-opaque band over it a quarter up from the
-    // bottom, and the opaque yellow square at the centre.
-    expectNear(pixel(first, 2, 2), {16, 24, 48}, 2);
-    expectNear(pixel(first, 2, 100 - 20), {31, 59, 106}, 3);
-    expectNear(pixel(first, 30, 50), {230, 180, 40}, 2);
-    // Two steps of 0.1 s later the discs have moved.
-    EXPECT_NE(first.pixels(), last.pixels());
+    // The gradient background reaches the bottom of the frame: teal there, not black.
+    expectNear(pixel(first, 30, 99), {20, 117, 117}, 8);
 }
 
 TEST(RenderCommand, RefusesBadUsage) {
@@ -51,7 +47,7 @@ TEST(RenderCommand, RefusesBadUsage) {
         {{"--quiet=yes"}, 2},
         {{"--bogus"}, 2},
         {{"a", "b"}, 2},
-        {{testsupport::fixturePath("cli")}, 1},  // themes are not rendered yet
+        {{testsupport::fixturePath("cli")}, 1},  // a directory without lwp.xml
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());

@@ -5,7 +5,7 @@
 #include "engine/platform/GLView.h"
 #include "tools/themecore/CommandLine.h"
 #include "tools/themecore/Commands.h"
-#include "tools/themecore/DemoScene.h"
+#include "tools/themecore/ThemeScene.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -20,13 +20,7 @@ int runRender(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     if (!parseArguments(job, args, positional)) return kExitUsage;
     if (positional.size() > 1) return fail(kExitUsage, "render", "more than one THEME given");
-    if (!positional.empty()) {
-        job.input = positional.front();
-        if (!job.buildScene) {
-            return fail(kExitFailed, "render " + job.input,
-                        "themes cannot be rendered yet; run without THEME");
-        }
-    }
+    if (!positional.empty()) job.input = positional.front();
 
     std::error_code error;
     std::filesystem::create_directories(job.out, error);
@@ -36,12 +30,10 @@ int runRender(const std::vector<std::string>& args) {
     eng::GLView* view = startHeadless(job);
     if (!view) return kExitFailed;
     eng::Director* director = eng::Director::getInstance();
-    eng::Scene* scene = job.buildScene
-                            ? job.buildScene(job)
-                            : createDemoScene(static_cast<float>(job.width), static_cast<float>(job.height));
+    eng::Scene* scene = job.buildScene ? job.buildScene(job) : createThemeScene(job);
     if (!scene) {
         director->reset();
-        return job.buildScene ? kExitFailed : fail(kExitFailed, "render", "cannot build the demo scene");
+        return kExitFailed;
     }
     director->runWithScene(scene);
 

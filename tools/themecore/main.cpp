@@ -20,7 +20,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"render",
-     "render [THEME] [options]      frames of a theme (default: the built-in demo) into a directory",
+     "render [THEME] [options]      frames of a theme (default: the embedded default theme) into a directory",
      themecore::runRender},
     {"shot", "shot THEME|PICTURE --out FILE  one frame as FILE.png or FILE.jpg", themecore::runShot},
 };
