@@ -1,6 +1,11 @@
 #pragma once
 // Runs the actions of every target, once per frame from the scheduler (at system priority).
-// Actions may be added or removed from inside another action's step, including their own.
+// Actions may be added or removed from inside another action's step, including their own;
+// an action added during a step starts stepping in the next frame. The manager holds a
+// reference on each action and on each target that has actions, so a node lives until its
+// actions end or are removed (clean-up removes them). A removed action that had not finished
+// is stopped (a grid effect hands its node back to normal drawing). A target's actions run
+// in the order they were added.
 #include "engine/base/Ref.h"
 
 #include <cstddef>

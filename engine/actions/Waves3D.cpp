@@ -5,7 +5,7 @@
 
 namespace eng {
 
-Waves3D* Waves3D::create(float duration, const GridSize& gridSize, unsigned int waves, float amplitude) {
+Waves3D* Waves3D::create(float duration, const GridSize& gridSize, int waves, float amplitude) {
     auto* action = new Waves3D();
     action->initWithDuration(duration, gridSize);
     action->waves_ = waves;

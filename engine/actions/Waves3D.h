@@ -12,7 +12,7 @@ class Waves3D : public Grid3DAction {
     // Phase shift per design point along x + y, in radians.
     static constexpr float kPhasePerPoint = 0.01f;
 
-    static Waves3D* create(float duration, const GridSize& gridSize, unsigned int waves, float amplitude);
+    static Waves3D* create(float duration, const GridSize& gridSize, int waves, float amplitude);
     void update(float time) override;
     Waves3D* clone() const override;
 
@@ -21,7 +21,7 @@ class Waves3D : public Grid3DAction {
 
   private:
     Waves3D() = default;
-    unsigned int waves_ = 0;
+    int waves_ = 0;
     float amplitude_ = 0;
 };
 
