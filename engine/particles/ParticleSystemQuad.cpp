@@ -38,6 +38,17 @@ ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
     return system;
 }
 
+ParticleSystemQuad* ParticleSystemQuad::createWithDictionary(const Dictionary& dictionary,
+                                                             const std::string& plistPath) {
+    auto* system = new ParticleSystemQuad();
+    if (!system->initWithDictionary(dictionary, plistPath)) {
+        delete system;
+        return nullptr;
+    }
+    system->autorelease();
+    return system;
+}
+
 ParticleSystemQuad::~ParticleSystemQuad() {
     // Buffers of a lost context died with it; only current ones are ours to delete.
     if (vertexBuffer_ && glGeneration_ == Renderer::getInstance().getContextGeneration()) {

@@ -16,6 +16,9 @@ class ParticleSystemQuad : public ParticleSystem {
     // A particle definition file (XML property list), found through FileUtils; nullptr when it
     // cannot be read (a log line says why).
     static ParticleSystemQuad* create(const std::string& plistFile);
+    // From a parsed definition file; plistPath names it in log lines and locates its texture.
+    static ParticleSystemQuad* createWithDictionary(const Dictionary& dictionary,
+                                                    const std::string& plistPath);
     ~ParticleSystemQuad() override;
 
     void setTexture(Texture2D* texture) override;

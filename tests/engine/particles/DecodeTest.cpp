@@ -4,6 +4,7 @@
 #include "engine/particles/Base64.h"
 #include "engine/particles/ParticleTextureLoader.h"
 #include "engine/particles/PropertyList.h"
+#include "engine/particles/RandomSource.h"
 #include "engine/particles/ZipUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/TiffImage.h"
@@ -234,6 +235,51 @@ TEST(TiffImage, RefusesBrokenAndOversizedPicturesCleanly) {
         EXPECT_FALSE(eng::TiffImage::decode(c.data.data(), c.data.size(), image)) << c.name;
         EXPECT_TRUE(image.isEmpty()) << c.name;
         EXPECT_TRUE(log.contains(c.log)) << c.name;
+    }
+}
+
+TEST(EmbeddedPicture, MutatedStreamsAndPicturesNeverCrash) {
+    eng::TiffImage::registerDecoder();
+    eng::RandomSource random(4242);
+    testsupport::LogCapture quiet;
+    for (const char* file : {"fire_gravity.plist", "galaxy_radius.plist", "smoke_png.plist"}) {
+        eng::Dictionary* d = eng::PropertyList::dictionaryWithContentsOfFile(
+            testsupport::fixturePath(std::string("particles/") + file));
+        ASSERT_NE(d, nullptr);
+        std::vector<uint8_t> packed, picture;
+        ASSERT_TRUE(eng::base64Decode(d->stringForKey("textureImageData"), packed));
+        ASSERT_TRUE(eng::ZipUtils::inflateMemory(packed.data(), packed.size(), picture, 1 << 24));
+        int decoded = 0;
+        for (int i = 0; i < 200; ++i) {
+            // The compressed stream and the picture itself, each with a few bytes changed or cut short.
+            for (std::vector<uint8_t>* original : {&packed, &picture}) {
+                std::vector<uint8_t> mutant = *original;
+                const int flips = 1 + static_cast<int>(random.nextUint() % 6);
+                for (int f = 0; f < flips; ++f) {
+                    // Headers and tables sit in the first bytes: hit them more often.
+                    std::size_t span =
+                        random.nextUint() % 2 ? std::min<std::size_t>(mutant.size(), 256) : mutant.size();
+                    mutant[random.nextUint() % span] = static_cast<uint8_t>(random.nextUint());
+                }
+                if (i % 7 == 0) mutant.resize(random.nextUint() % mutant.size());
+                std::vector<uint8_t> bytes = mutant;
+                if (original == &packed) {
+                    std::vector<uint8_t> inflated;
+                    if (!eng::ZipUtils::inflateMemory(mutant.data(), mutant.size(), inflated, 1 << 24))
+                        continue;
+                    bytes = std::move(inflated);
+                }
+                eng::Image image;
+                if (image.initWithImageData(bytes.data(), bytes.size())) {
+                    ++decoded;
+                    EXPECT_EQ(image.getDataLen(), std::size_t(image.getWidth()) * image.getHeight() * 4);
+                }
+            }
+        }
+        // TIFF has no checksums, so damaged pixel data still decodes; PNG refuses every damaged chunk.
+        if (eng::TiffImage::isTiff(picture.data(), picture.size())) {
+            EXPECT_GT(decoded, 0) << file << ": some mutants still decode";
+        }
     }
 }
 

@@ -1,6 +1,12 @@
 // Particle definition files: every key read, the texture choice (file beside the definition,
 // else the embedded picture), and broken files giving a log line and a clean result.
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Dictionary.h"
 #include "engine/particles/ParticleSystemQuad.h"
+#include "engine/particles/PropertyList.h"
+#include "engine/particles/RandomSource.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "tests/support/Fixtures.h"
@@ -194,6 +200,33 @@ TEST_F(ParticleLoader, MissingKeysReadAsZeroAndTheSystemKeepsItselfFull) {
     EXPECT_EQ(s->getDuration(), ParticleSystem::kDurationInfinity);
     EXPECT_EQ(s->getEmitterMode(), ParticleSystem::Mode::Gravity);
     ASSERT_NE(s->getTexture(), nullptr);
+}
+
+TEST_F(ParticleLoader, MutatedFilesNeverCrash) {
+    std::string original;
+    ASSERT_TRUE(eng::FileUtils::getInstance().readFile(particleFile("fire_gravity.plist"), original));
+    eng::RandomSource random(99);
+    testsupport::LogCapture quiet;
+    int loaded = 0;
+    for (int i = 0; i < 300; ++i) {
+        std::string mutant = original;
+        // Flip a few bytes anywhere (markup, numbers, picture data), or cut the file short.
+        const int flips = 1 + static_cast<int>(random.nextUint() % 8);
+        for (int f = 0; f < flips; ++f)
+            mutant[random.nextUint() % mutant.size()] = static_cast<char>(random.nextUint());
+        if (i % 5 == 0) mutant.resize(random.nextUint() % mutant.size());
+        const std::string name = "mutant-" + std::to_string(i) + ".plist";
+        eng::Dictionary* dictionary = eng::PropertyList::dictionaryWithBuffer(mutant, name);
+        if (!dictionary) continue;
+        RefPtr<ParticleSystemQuad> s = ParticleSystemQuad::createWithDictionary(*dictionary, name);
+        if (!s) continue;
+        ++loaded;
+        for (int step = 0; step < 5; ++step) s->update(0.05f);
+        s->visit();
+        eng::AutoreleasePool::current().drain();
+    }
+    eng::Renderer::getInstance().flush();
+    EXPECT_GT(loaded, 10) << "some mutants still load";
 }
 
 }  // namespace
