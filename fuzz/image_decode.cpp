@@ -1,0 +1,22 @@
+// Picture bytes from a theme are untrusted: decoding any input must end in a picture or a
+// failure, never a crash, a hang or an allocation beyond the size limit.
+#include "engine/base/Log.h"
+#include "engine/platform/Image.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    static const bool quiet = [] {
+        eng::setLogSink([](eng::LogLevel, std::string_view, std::string_view) {});
+        return true;
+    }();
+    (void)quiet;
+    eng::Image image;
+    if (image.initWithImageData(data, size)) {
+        // A decoded picture is whole: its buffer matches its size.
+        if (image.getDataLen() != std::size_t(image.getWidth()) * std::size_t(image.getHeight()) * 4)
+            __builtin_trap();
+    }
+    return 0;
+}
