@@ -226,6 +226,20 @@ TEST_F(ParticleProbes, TextureRowsRunFromTheTopUnlessTheFileFlipsThem) {
     }
 }
 
+TEST_F(ParticleProbes, ATextureRectShowsOnlyThatPart) {
+    RefPtr<eng::Texture2D> twoTone = twoToneTexture();
+    for (float top : {0.0f, 2.0f}) {
+        RefPtr<ParticleSystemQuad> s = still(1, twoTone, 20, {1, 1, 1, 1});
+        // Rectangles count from the picture's top-left: rows 0-1 are red, rows 2-3 blue.
+        s->setTextureWithRect(twoTone, eng::Rect{0, top, 4, 2});
+        s->setPosition(Vec2{32, 32});
+        s->update(0.01f);
+        const auto pixels = drawFrame(view_, *s, kBlack);
+        const Rgba expected = top == 0 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
+        for (int dy : {-8, 0, 8}) EXPECT_EQ(at(pixels, 32, 32 + dy), expected) << top << " " << dy;
+    }
+}
+
 TEST_F(ParticleProbes, BlendingAndOpacityModifyRGB) {
     RefPtr<eng::Texture2D> white = whiteTexture();
     struct Case {
