@@ -16,6 +16,8 @@ class TaskQueueFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         eng::Director::getInstance()->reset();
+        // The queue is tested without drawing.
+        eng::Director::getInstance()->setOpenGLView(nullptr);
         manager()->reset();
         HelloWorld::resetKeptScenes();
         SceneBridge::setThemeLayerBuilder(nullptr);

@@ -145,6 +145,8 @@ class TextureExportTest : public ::testing::Test {
         ASSERT_TRUE(consumer_->valid());
     }
     void TearDown() override {
+        // The scene's timer points at this fixture: it must not outlive the test.
+        eng::Director::getInstance()->reset();
         consumer_.reset();
         if (view_) view_->makeCurrent();
         TextureExport::destroyImage();
