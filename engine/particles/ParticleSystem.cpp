@@ -19,8 +19,9 @@ constexpr const char* kTag = "ParticleSystem";
 // frame times so that rate × time particles appear by time t, not one frame later.
 constexpr double kEmitEpsilon = 1e-6;
 
+// NaN (from absurd settings) counts as 0, so colours stay within range whatever comes in.
 float clamp01(float v) {
-    return v < 0 ? 0 : v > 1 ? 1 : v;
+    return !(v > 0) ? 0 : v > 1 ? 1 : v;
 }
 
 Color4F spread(const Color4F& base, const Color4F& variance, RandomSource& random) {
@@ -48,7 +49,11 @@ bool numberFor(const Dictionary& dictionary, std::string_view key, double& value
         value = s->doubleValue();
     else
         return false;
-    return std::isfinite(value);
+    if (!std::isfinite(value)) return false;
+    // Far beyond any sensible setting, yet sums of such values stay finite.
+    constexpr double kLimit = 1e30;
+    value = std::clamp(value, -kLimit, kLimit);
+    return true;
 }
 
 class DefinitionReader {
@@ -94,6 +99,12 @@ class DefinitionReader {
     const std::string& name_;
     std::string missing_;
 };
+
+// Enumerations stored as numbers: anything out of int range is simply an unknown value.
+int enumValue(float value) {
+    constexpr float kLimit = 1e9f;
+    return static_cast<int>(std::clamp(value, -kLimit, kLimit));
+}
 
 bool isBlendFactor(int factor) {
     switch (factor) {
@@ -208,8 +219,8 @@ bool ParticleSystem::initWithDictionary(const Dictionary& dictionary, const std:
     duration_ = read.standard("duration", kDurationInfinity);
     if (duration_ < 0) duration_ = kDurationInfinity;
 
-    int source = static_cast<int>(read.optional("blendFuncSource", GL_ONE));
-    int destination = static_cast<int>(read.optional("blendFuncDestination", GL_ONE_MINUS_SRC_ALPHA));
+    int source = enumValue(read.optional("blendFuncSource", GL_ONE));
+    int destination = enumValue(read.optional("blendFuncDestination", GL_ONE_MINUS_SRC_ALPHA));
     bool blendGiven = read.has("blendFuncSource") || read.has("blendFuncDestination");
     if (!isBlendFactor(source) || !isBlendFactor(destination)) {
         ENG_LOG_WARN(kTag, "particle file %s has an unknown blend function %d, %d; using the default",
@@ -238,7 +249,7 @@ bool ParticleSystem::initWithDictionary(const Dictionary& dictionary, const std:
     endSpin_ = read.standard("rotationEnd");
     endSpinVar_ = read.standard("rotationEndVariance");
 
-    int type = static_cast<int>(read.standard("emitterType"));
+    int type = enumValue(read.standard("emitterType"));
     if (type != static_cast<int>(Mode::Gravity) && type != static_cast<int>(Mode::Radius)) {
         ENG_LOG_WARN(kTag, "particle file %s has an unknown emitterType %d; using gravity", plistPath.c_str(),
                      type);
@@ -276,7 +287,7 @@ bool ParticleSystem::initWithDictionary(const Dictionary& dictionary, const std:
     }
     yCoordFlipped_ = read.optional("yCoordFlipped", 1) < 0 ? -1 : 1;
     if (read.has("positionType")) {
-        int position = static_cast<int>(read.optional("positionType"));
+        int position = enumValue(read.optional("positionType"));
         if (position >= 0 && position <= static_cast<int>(PositionType::Grouped))
             positionType_ = static_cast<PositionType>(position);
     }

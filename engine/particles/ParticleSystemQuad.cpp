@@ -13,7 +13,7 @@ namespace eng {
 namespace {
 
 uint8_t toByte(float v) {
-    return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f);
+    return static_cast<uint8_t>(!(v > 0) ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f);
 }
 
 }  // namespace

@@ -229,4 +229,54 @@ TEST_F(ParticleLoader, MutatedFilesNeverCrash) {
     EXPECT_GT(loaded, 10) << "some mutants still load";
 }
 
+TEST_F(ParticleLoader, AbsurdNumbersStayHarmless) {
+    std::string xml = "<plist><dict>";
+    // Every other value huge and negative; life and rate huge and positive so that particles live.
+    const char* keys[] = {"angle",
+                          "angleVariance",
+                          "speed",
+                          "speedVariance",
+                          "gravityx",
+                          "gravityy",
+                          "radialAcceleration",
+                          "tangentialAcceleration",
+                          "startParticleSize",
+                          "startParticleSizeVariance",
+                          "finishParticleSize",
+                          "rotationStart",
+                          "rotationEnd",
+                          "particleLifespanVariance",
+                          "startColorRed",
+                          "startColorVarianceRed",
+                          "finishColorAlpha",
+                          "sourcePositionVariancex"};
+    int i = 0;
+    for (const char* key : keys)
+        xml += std::string("<key>") + key + "</key><real>" + (i++ % 2 ? "-1e300" : "1e300") + "</real>";
+    xml +=
+        "<key>maxParticles</key><real>1e300</real><key>emitterType</key><real>1e20</real>"
+        "<key>particleLifespan</key><real>1e300</real><key>emissionRate</key><real>1e300</real>"
+        "<key>blendFuncSource</key><real>-1e20</real><key>duration</key><string>nan</string>"
+        "</dict></plist>";
+    testsupport::LogCapture log;
+    eng::Dictionary* d = eng::PropertyList::dictionaryWithBuffer(xml, "absurd.plist");
+    ASSERT_NE(d, nullptr);
+    RefPtr<ParticleSystemQuad> s = ParticleSystemQuad::createWithDictionary(*d, "absurd.plist");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->getTotalParticles(), ParticleSystem::kMaxTotalParticles);
+    EXPECT_EQ(s->getEmitterMode(), ParticleSystem::Mode::Gravity);
+    EXPECT_EQ(s->getDuration(), ParticleSystem::kDurationInfinity) << "NaN reads as missing";
+    EXPECT_TRUE(log.contains("unknown emitterType"));
+    EXPECT_TRUE(log.contains("unknown blend function"));
+    s->setTexture(eng::TextureCache::getInstance().addImage(particleFile("every_key.png")));
+    for (int step = 0; step < 3; ++step) s->update(0.1f);
+    EXPECT_GT(s->getParticleCount(), ParticleSystem::kMaxTotalParticles / 2);
+    s->visit();
+    eng::Renderer::getInstance().flush();
+    for (unsigned int p = 0; p < s->getParticleCount(); ++p) {
+        const eng::Color4F& c = s->getParticles()[p].color;
+        for (float channel : {c.r, c.g, c.b, c.a}) ASSERT_TRUE(channel >= 0 && channel <= 1);
+    }
+}
+
 }  // namespace
