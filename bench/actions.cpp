@@ -1,7 +1,8 @@
 // Action step cost: 1,000 nodes each running an endless sequence of move, rotate and fade,
-// stepped at 1/60 s without GL, and the heap allocations of a steady frame (target 0).
+// stepped at 1/60 s without GL, and the heap allocations of a steady frame (target 0); and a
+// full-screen grid effect frame on the headless GL context.
 // Counters: "allocs/frame" (operator new calls per frame over the timed frames), "actions"
-// (running actions after the last frame).
+// (running actions after the last frame), "draws/frame" (GL draw calls per frame).
 #include "engine/Director.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/FadeIn.h"
@@ -10,9 +11,17 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/Sequence.h"
+#include "engine/actions/Waves3D.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+#include <GLES2/gl2.h>
 
 #include <benchmark/benchmark.h>
 
@@ -110,6 +119,57 @@ void BM_DirectorFrameWithoutDrawing(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kNodes);
 }
 BENCHMARK(BM_DirectorFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
+
+constexpr int kScreenWidth = 1080;
+constexpr int kScreenHeight = 1920;
+
+// A full-screen picture under 3D waves on a 16 × 16 grid: capture, mesh and draw per frame.
+void BM_Waves3DFrame(benchmark::State& state) {
+    static eng::GLView* view = [] {
+        eng::GLView* created = eng::GLView::createHeadless(kScreenWidth, kScreenHeight);
+        if (created) created->retain();
+        return created;
+    }();
+    if (!view) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    eng::Director* director = eng::Director::getInstance();
+    director->reset();
+    director->setOpenGLView(view);
+    {
+        std::vector<uint8_t> pixels(std::size_t(kScreenWidth) * kScreenHeight * 4, 200);
+        eng::Texture2D* texture =
+            eng::Texture2D::createWithData(pixels.data(), eng::Texture2D::PixelFormat::RGBA8888, kScreenWidth,
+                                           kScreenHeight, eng::Size(kScreenWidth, kScreenHeight));
+        eng::Sprite* sprite = eng::Sprite::createWithTexture(texture);
+        sprite->setPosition(kScreenWidth / 2.0f, kScreenHeight / 2.0f);
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(sprite);
+        director->runWithScene(scene);
+        director->stepFrame(0);
+        sprite->runAction(eng::RepeatForever::create(eng::Waves3D::create(2, {16, 16}, 2, 40)));
+    }
+    auto frame = [&] {
+        director->stepFrame(kFrameTime);
+        glFinish();
+    };
+    // The first frames make the capture texture and the GL buffers: not steady frames.
+    for (int i = 0; i < 10; ++i) frame();
+    const unsigned long long before = g_allocations.load();
+    unsigned long long draws = 0;
+    for (auto _ : state) {
+        frame();
+        draws += eng::Renderer::getInstance().drawCallCount();
+    }
+    state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(state.iterations());
+    state.counters["draws/frame"] = double(draws) / double(state.iterations());
+    director->reset();
+    director->stepFrame(0);
+    director->setOpenGLView(nullptr);
+}
+// Enough frames to cross round boundaries of the repeated 2 s effect.
+BENCHMARK(BM_Waves3DFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 

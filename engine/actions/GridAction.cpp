@@ -30,6 +30,14 @@ void GridAction::startWithTarget(Node* target) {
     Size area = Director::getInstance()->getWinSize();
     // Without a view (scene logic without GL) the grid covers the node's own content.
     if (area.isEmpty()) area = target->getContentSize();
+    if (current && canReuse(current) && current->getArea() == area) {
+        // A grid of the same kind left off by an earlier effect (or an earlier round of a
+        // repeat) starts flat again: nothing to allocate in a looping effect.
+        current->restore();
+        current->setActive(true);
+        grid_ = current;
+        return;
+    }
     grid_ = makeGrid(area);
     if (!grid_) {
         ENG_LOG_ERROR("grid", "cannot make a %dx%d grid", gridSize_.width, gridSize_.height);

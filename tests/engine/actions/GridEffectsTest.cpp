@@ -337,13 +337,20 @@ TEST_F(GridLife, ReuseGridHandsTheMeshToTheNextEffect) {
     step(0.25f);
     EXPECT_FALSE(first->isActive());
 
-    // Without ReuseGrid the next effect starts on a grid of its own.
+    // Without ReuseGrid the next effect starts from a flat mesh (on the same grid object: a
+    // looping effect allocates nothing per round).
     node_->runAction(
         Sequence::create(FadeOutTRTiles::create(0.5f, {3, 3}), FadeOutBLTiles::create(0.5f, {3, 3})));
     step(0.25f);
     GridBase* one = node_->getGrid();
     step(0.5f);
-    EXPECT_NE(node_->getGrid(), one);
+    ASSERT_EQ(node_->getGrid(), one);
+    auto* tiles = dynamic_cast<TiledGrid3D*>(one);
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_EQ(tiles->getTile(0, 0), tiles->getOriginalTile(0, 0))
+        << "whole again: the sweep starts top-right";
+    const Quad3& corner = tiles->getTile(2, 2);
+    EXPECT_EQ(corner.bl, corner.tr) << "the top-right tile is gone half-way";
 }
 
 TEST_F(GridLife, GridSizesAreKeptDrawable) {
