@@ -3,8 +3,10 @@
 #include "TaskQueueFixture.h"
 #include "core/host/AppDelegate.h"
 #include "core/host/HelloWorld.h"
+#include "core/host/RendererHost.h"
 #include "core/host/SceneBridge.h"
 #include "engine/Director.h"
+#include "engine/input/Touch.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/GLView.h"
@@ -159,6 +161,59 @@ TEST_F(AppShellTest, TheLockScreenLayerIsNotTheInstanceLayer) {
     ASSERT_EQ(lock->getChildrenCount(), 1u);
     EXPECT_NE(lock->getChildren()[0], wallpaper);
     EXPECT_EQ(SceneBridge::getInstanceLayer(), wallpaper);
+}
+
+}  // namespace
+
+namespace {
+
+// A layer that claims every touch and notes what reaches it, in GL coordinates.
+class TouchRecorder : public eng::Layer {
+  public:
+    static TouchRecorder* create() {
+        auto* layer = new TouchRecorder();
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+    bool onTouchBegan(eng::Touch* touch) override {
+        events.push_back("began " + where(touch));
+        return true;
+    }
+    void onTouchMoved(eng::Touch* touch) override { events.push_back("moved " + where(touch)); }
+    void onTouchEnded(eng::Touch* touch) override { events.push_back("ended " + where(touch)); }
+    void onTouchCancelled(eng::Touch* touch) override { events.push_back("cancelled " + where(touch)); }
+    std::vector<std::string> events;
+
+  private:
+    static std::string where(eng::Touch* touch) {
+        return std::to_string(touch->getId()) + " " + std::to_string(int(touch->getLocation().x)) + "," +
+               std::to_string(int(touch->getLocation().y));
+    }
+};
+
+TEST_F(AppShellTest, RendererTouchesReachTheSceneInGlCoordinates) {
+    eng::RefPtr<eng::GLView> view(eng::GLView::createHeadless(100, 200));
+    ASSERT_TRUE(view);
+    eng::Director* director = eng::Director::getInstance();
+    director->setOpenGLView(view);
+    eng::Scene* scene = eng::Scene::create();
+    TouchRecorder* layer = TouchRecorder::create();
+    layer->setTouchEnabled(true);
+    scene->addChild(layer);
+    director->runWithScene(scene);
+    frame();
+
+    RendererHost::touchesBegin(3, 10, 20);
+    RendererHost::touchesMove({3}, {15}, {30});
+    RendererHost::touchesEnd(3, 15, 30);
+    RendererHost::touchesBegin(4, 0, 0);
+    // Extra ids without coordinates are ignored.
+    RendererHost::touchesCancel({4, 5}, {1}, {2});
+    EXPECT_EQ(layer->events, (std::vector<std::string>{"began 3 10,180", "moved 3 15,170", "ended 3 15,170",
+                                                       "began 4 0,200", "cancelled 4 1,198"}));
+    director->reset();
+    director->setOpenGLView(nullptr);
 }
 
 }  // namespace

@@ -204,6 +204,20 @@ TEST_F(TaskManagerTest, ReloadReplacesTheRunningSceneOrRunsOneWhenThereIsNone) {
     EXPECT_TRUE(log.contains("scene root file /sdcard/t2/lwp.xml"));
 }
 
+TEST_F(TaskManagerTest, RepeatedReloadsLeaveNoObjectsBehind) {
+    eng::Director::getInstance()->runWithScene(HelloWorld::sceneVoid());
+    const auto reload = [] {
+        manager()->addTask(
+            task(kTaskType_ReloadSence, {{"path", "/no/such/theme"}, {"release", "true"}}).get());
+        frame();
+        frame();
+    };
+    reload();
+    const std::size_t baseline = eng::Ref::liveObjectCount();
+    for (int k = 0; k < 3; ++k) reload();
+    EXPECT_EQ(eng::Ref::liveObjectCount(), baseline);
+}
+
 TEST_F(TaskManagerTest, ReleaseTaskPopsTheRunningScene) {
     eng::Director* director = eng::Director::getInstance();
     director->runWithScene(HelloWorld::sceneVoid());
