@@ -44,10 +44,9 @@ bool RenderTexture::initWithSize(int width, int height, Texture2D::PixelFormat f
         return false;
     }
     if (!Image::checkSize(width, height, "render texture")) return false;
-    std::vector<uint8_t> transparent(
-        std::size_t(width) * height * (format == Texture2D::PixelFormat::RGB888 ? 3 : 4), 0);
-    Texture2D* texture = Texture2D::createWithData(transparent.data(), format, width, height,
-                                                   Size(float(width), float(height)));
+    // Storage without an upload; the framebuffer clears it, which costs no client memory.
+    Texture2D* texture =
+        Texture2D::createWithData(nullptr, format, width, height, Size(float(width), float(height)));
     if (!texture) return false;
     texture_ = texture;
     pixelsWide_ = width;
@@ -55,6 +54,7 @@ bool RenderTexture::initWithSize(int width, int height, Texture2D::PixelFormat f
     withDepth_ = withDepthBuffer;
     keepContent_ = std::size_t(width) * height <= std::size_t(kKeepContentMaxPixels);
     if (!ensureFramebuffer()) return false;
+    clearStorage();
 
     Sprite* sprite = Sprite::createWithTexture(texture);
     if (!sprite) return false;
@@ -95,6 +95,21 @@ bool RenderTexture::ensureFramebuffer() {
         return false;
     }
     return true;
+}
+
+void RenderTexture::clearStorage() {
+    GLint previous = 0;
+    GLfloat clearColor[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | (withDepth_ ? GL_DEPTH_BUFFER_BIT : 0));
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 void RenderTexture::deleteFramebuffer() {

@@ -61,6 +61,8 @@ class RenderTexture : public Node {
     bool initWithSize(int width, int height, Texture2D::PixelFormat format, bool withDepthBuffer);
     bool ensureFramebuffer();
     void deleteFramebuffer();
+    // Transparent storage, without a round trip through client memory.
+    void clearStorage();
     bool readFramebuffer(std::vector<uint8_t>& bottomUpRgba) const;
 
     RefPtr<Texture2D> texture_;

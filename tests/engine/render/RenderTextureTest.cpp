@@ -202,6 +202,10 @@ TEST_F(RenderTextureTest, RefusesWhatCannotBeATarget) {
     EXPECT_EQ(RenderTexture::create(10, 9000), nullptr);
     EXPECT_EQ(RenderTexture::create(10, 10, eng::Texture2D::PixelFormat::A8), nullptr);
     RefPtr<RenderTexture> rt = RenderTexture::create(4, 4);
+    // A new render texture starts transparent.
+    std::vector<uint8_t> fresh;
+    ASSERT_TRUE(rt->readPixels(fresh));
+    EXPECT_EQ(fresh, std::vector<uint8_t>(4 * 4 * 4, 0));
     rt->end();
     EXPECT_TRUE(log.contains("end without begin"));
     EXPECT_FALSE(eng::Renderer::getInstance().isRenderTargetActive());
