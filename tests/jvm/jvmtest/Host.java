@@ -50,4 +50,7 @@ final class Host {
     static native boolean runMethodGetBoolean(String action);
 
     static native boolean recreateContext();
+
+    /** Calls each host service once (and one lock-screen action the host does not have). */
+    static native void callEveryHostMethod();
 }

@@ -209,6 +209,17 @@ JNIEXPORT jboolean JNICALL Java_jvmtest_Host_runMethodGetBoolean(JNIEnv* env, jc
     return CHostServices::runMethodGetBoolean(JniHelper::jstring2string(env, action)) ? JNI_TRUE : JNI_FALSE;
 }
 
+JNIEXPORT void JNICALL Java_jvmtest_Host_callEveryHostMethod(JNIEnv*, jclass) {
+    CHostServices::runMethodGetVoid("end");
+    CHostServices::runMethodGetVoid("Vibrate", {"a", "b"});
+    CHostServices::runInsideMethodGetVoid("GOTO", {"weather"});
+    for (const char* method : {"end", "gotoquelm", "Vibrate", "VibrateShake", "openDialog"})
+        CHostServices::lockScreenAction(method);
+    CHostServices::lockScreenAction("noSuchAction");
+    CHostServices::vantorOpenDialog();
+    CHostServices::reflashPosistion(0.5f, 0.25f);
+}
+
 JNIEXPORT jboolean JNICALL Java_jvmtest_Host_recreateContext(JNIEnv*, jclass) {
     eng::GLView* view = RendererHost::getGLView();
     return view && view->recreateContext() ? JNI_TRUE : JNI_FALSE;
