@@ -27,17 +27,23 @@ constexpr float kNearPlane = 1;
 struct GridBase::Capture {
     RefPtr<Texture2D> texture;
     GLuint framebuffer = 0;
-    // The texture name the framebuffer was made with: a reloaded texture (a lost context)
-    // has a new one, and the framebuffer then died with the old context.
+    // The context the framebuffer was made in and the texture name it holds: after a context
+    // loss the old names are dead (and may come back as someone else's), and a reloaded
+    // texture has a name of its own.
+    unsigned long long generation = 0;
     GLuint attachedTexture = 0;
     GLfloat savedClearColor[4] = {0, 0, 0, 0};
 
+    bool sameContext() const {
+        return framebuffer && generation == Renderer::getInstance().getContextGeneration();
+    }
+
     ~Capture() {
-        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+        if (sameContext()) glDeleteFramebuffers(1, &framebuffer);
     }
 
     bool ensure(int width, int height) {
-        if (texture && texture->getName() != attachedTexture) framebuffer = 0;
+        if (framebuffer && !sameContext()) framebuffer = 0;
         if (!texture || texture->getPixelsWide() != width || texture->getPixelsHigh() != height) {
             if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
             framebuffer = 0;
@@ -45,7 +51,9 @@ struct GridBase::Capture {
                                                 Size(float(width), float(height)));
             if (!texture) return false;
         }
-        if (framebuffer) return true;
+        if (framebuffer && attachedTexture == texture->getName()) return true;
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+        framebuffer = 0;
         GLint previous = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
         glGenFramebuffers(1, &framebuffer);
@@ -59,6 +67,7 @@ struct GridBase::Capture {
             framebuffer = 0;
             return false;
         }
+        generation = Renderer::getInstance().getContextGeneration();
         attachedTexture = texture->getName();
         return true;
     }

@@ -18,7 +18,12 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/GLView.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/ImageCompare.h"
 
@@ -133,6 +138,7 @@ class GridRender : public testing::Test {
         Texture2D* texture = Texture2D::createWithData(pixels.data(), Texture2D::PixelFormat::RGBA8888, kSize,
                                                        kSize, Size(kSize, kSize));
         ASSERT_NE(texture, nullptr);
+        texture->keepPixels(pixels);
         texture->setAliasTexParameters();
         sprite_ = Sprite::createWithTexture(texture);
         sprite_->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -219,6 +225,39 @@ TEST_F(GridRender, ThePictureDrawsNormallyWhenASequenceMovesOnOrTheGridStops) {
     drawFrame(0.5f);
     sprite_->runAction(StopGrid::create());
     expectPlainPicture(drawFrame(0.1f), "grid stopped");
+}
+
+TEST_F(GridRender, AnEffectDrawsTheSameIntoARenderTexture) {
+    // The wallpaper export runs the director's step inside a begun render texture.
+    RefPtr<RenderTexture> target(RenderTexture::create(kSize, kSize));
+    ASSERT_NE(target.get(), nullptr);
+    sprite_->runAction(SplitRows::create(1, 4));
+    target->beginWithClear(0, 0, 0, 1);
+    director_->stepFrame(0.5f);
+    target->end();
+    std::vector<uint8_t> pixels;
+    ASSERT_TRUE(target->readPixels(pixels));
+    EXPECT_TRUE(testsupport::near(at(pixels, 60, 12), kRed));
+    EXPECT_TRUE(testsupport::near(at(pixels, 12, 36), kGreen));
+    EXPECT_TRUE(testsupport::matchesReference(pixels, kSize, kSize, "actions_split_rows.png"));
+}
+
+TEST_F(GridRender, AnEffectKeepsDrawingAfterAContextLoss) {
+    sprite_->runAction(SplitCols::create(1, 4));
+    const std::vector<uint8_t> before = drawFrame(0.25f);
+    ASSERT_TRUE(view_->recreateContext());
+    Renderer::getInstance().invalidateGLObjects();
+    GLStateCache::getInstance().invalidate();
+    ShaderCache::getInstance().reloadDefaultShaders();
+    TextureCache::getInstance().reloadAllTextures();
+    director_->setGLDefaultValues();
+    // The same moment again, drawn through a capture made anew in the new context.
+    const std::vector<uint8_t> after = drawFrame(0);
+    ASSERT_EQ(before.size(), after.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) worst = std::max(worst, std::abs(before[i] - after[i]));
+    EXPECT_LE(worst, 1);
+    EXPECT_TRUE(testsupport::near(at(after, 12, 36), kRed)) << "column 0 a quarter up";
 }
 
 TEST_F(GridRender, TheSpriteMovesWhileItsGridEffectRuns) {
