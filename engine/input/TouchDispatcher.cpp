@@ -61,6 +61,12 @@ struct TouchDispatcher::Impl {
     }
 };
 
+TouchDelegate::~TouchDelegate() {
+    // Copied: removeDelegate edits the list.
+    const auto dispatchers = registeredWith_;
+    for (TouchDispatcher* dispatcher : dispatchers) dispatcher->removeDelegate(this);
+}
+
 TouchDispatcher* TouchDispatcher::create() {
     auto* dispatcher = new TouchDispatcher();
     dispatcher->impl_ = new Impl();
@@ -69,6 +75,8 @@ TouchDispatcher* TouchDispatcher::create() {
 }
 
 TouchDispatcher::~TouchDispatcher() {
+    // The delegates that outlive the dispatcher must not try to leave it later.
+    removeAllDelegates();
     delete impl_;
 }
 
@@ -84,6 +92,7 @@ void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
     handler->swallows = swallowsTouches;
     handler->order = impl_->nextOrder++;
     impl_->handlers.push_back(std::move(handler));
+    delegate->registeredWith_.push_back(this);
     impl_->sort();
 }
 
@@ -93,14 +102,23 @@ void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
         if ((*it)->delegate == delegate) {
             (*it)->removed = true;
             handlers.erase(it);
+            forgetRegistration(delegate);
             return;
         }
     }
 }
 
 void TouchDispatcher::removeAllDelegates() {
-    for (const auto& handler : impl_->handlers) handler->removed = true;
+    for (const auto& handler : impl_->handlers) {
+        handler->removed = true;
+        forgetRegistration(handler->delegate);
+    }
     impl_->handlers.clear();
+}
+
+void TouchDispatcher::forgetRegistration(TouchDelegate* delegate) {
+    auto& list = delegate->registeredWith_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {

@@ -1,8 +1,8 @@
 #pragma once
 // Delivers touches to targeted handlers: on began, handlers are asked in priority order (lower
-// value first, ties in order of registration) and the first that claims the touch receives its
-// moves and its end or cancel; a handler that swallows stops the others from being asked.
-// Handlers may be added or removed while a touch is being dispatched.
+// value first, ties in order of registration); each one that claims the touch receives its
+// moves and its end or cancel, and a claimer that swallows stops the handlers after it from
+// being asked. Handlers may be added or removed while a touch is being dispatched.
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
@@ -13,15 +13,27 @@ namespace eng {
 
 class Touch;
 
-// Implemented by whatever wants touches (layers, interactive sprites, unlock controls).
+class TouchDispatcher;
+
+// Implemented by whatever wants touches (layers, interactive sprites, unlock controls). A
+// delegate destroyed while still registered takes itself off its dispatchers, so a handler
+// that forgot to unregister can never be called after it is gone.
 class TouchDelegate {
   public:
-    virtual ~TouchDelegate() = default;
+    TouchDelegate() = default;
+    // A copy is a new handler: it is not registered anywhere.
+    TouchDelegate(const TouchDelegate&) {}
+    TouchDelegate& operator=(const TouchDelegate&) { return *this; }
+    virtual ~TouchDelegate();
     // Return true to claim the touch: its moves and end then come to this delegate.
     virtual bool onTouchBegan(Touch* touch) = 0;
     virtual void onTouchMoved(Touch*) {}
     virtual void onTouchEnded(Touch*) {}
     virtual void onTouchCancelled(Touch*) {}
+
+  private:
+    friend class TouchDispatcher;
+    std::vector<TouchDispatcher*> registeredWith_;
 };
 
 class TouchDispatcher : public Ref {
@@ -51,6 +63,7 @@ class TouchDispatcher : public Ref {
 
   private:
     TouchDispatcher() = default;
+    void forgetRegistration(TouchDelegate* delegate);
     struct Handler;
     struct Impl;
     Impl* impl_ = nullptr;

@@ -1,11 +1,13 @@
 #include "engine/input/TouchDispatcher.h"
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/input/Touch.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,28 @@ TEST_F(TouchDispatcherTest, RemovedClaimerGetsNoMoreEvents) {
     dispatcher_->touchesMoved({0}, {{1, 1}});
     dispatcher_->touchesEnded(0, {1, 1});
     EXPECT_EQ(journal_, (Journal{"claimer:began:0"}));
+}
+
+TEST_F(TouchDispatcherTest, DestroyedDelegatesTakeThemselvesOff) {
+    Recorder stays("stays", journal_);
+    {
+        Recorder forgotten("forgotten", journal_);
+        dispatcher_->addTargetedDelegate(&forgotten, 0, false);
+        dispatcher_->addTargetedDelegate(&stays, 1, false);
+        dispatcher_->touchesBegan(0, {0, 0});
+    }  // destroyed while registered and while holding a claim
+    EXPECT_EQ(dispatcher_->delegateCount(), 1u);
+    dispatcher_->touchesEnded(0, {0, 0});
+    EXPECT_EQ(journal_, (Journal{"forgotten:began:0", "stays:began:0", "stays:ended:0"}));
+
+    // A dispatcher that goes first leaves its delegates nothing to undo.
+    auto delegate = std::make_unique<Recorder>("late", journal_);
+    {
+        eng::AutoreleasePool pool;  // drained at the end of the block: the dispatcher dies there
+        eng::RefPtr<eng::TouchDispatcher> shortLived = eng::TouchDispatcher::create();
+        shortLived->addTargetedDelegate(delegate.get(), 0, true);
+    }
+    delegate.reset();
 }
 
 TEST_F(TouchDispatcherTest, RepeatedDownCancelsTheEarlierTouch) {
