@@ -86,6 +86,13 @@ GLView::~GLView() {
 
 bool GLView::createHeadlessContext() {
     Headless& h = *headlessState_;
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    // These platforms hand us their context (createWithCurrentContext); Mesa's surfaceless
+    // platform exists only on Linux.
+    (void)h;
+    ENG_LOG_ERROR(kTag, "no headless EGL on this platform");
+    return false;
+#else
     if (h.display == EGL_NO_DISPLAY) {
         const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
         if (!listHas(clientExtensions, "EGL_MESA_platform_surfaceless")) {
@@ -165,6 +172,7 @@ bool GLView::createHeadlessContext() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return true;
+#endif
 }
 
 void GLView::destroyHeadlessContext() {
