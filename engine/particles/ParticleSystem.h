@@ -63,8 +63,12 @@ class ParticleSystem : public Node {
     };
 
     // --- Creation --------------------------------------------------------------------------
+    // The model alone (it draws nothing: ParticleSystemQuad draws). A capacity of 0 gives a
+    // system that never emits; one above kMaxTotalParticles is capped, with a log line.
     static ParticleSystem* createWithTotalParticles(unsigned int numberOfParticles);
-    // A particle definition file (XML property list), found through FileUtils.
+    // A particle definition file (XML property list), found through FileUtils; nullptr when it
+    // cannot be read or has no "maxParticles" of at least 1. Missing settings read as 0 (one
+    // log line names them); a missing or broken picture leaves the system without texture.
     static ParticleSystem* create(const std::string& plistFile);
 
     virtual bool initWithTotalParticles(unsigned int numberOfParticles);
