@@ -1,31 +1,448 @@
-// Placeholder until modifier files are turned into actions: every file yields no action, so
-// sprites keep still and cycling backgrounds step on their timer.
 #include "core/scene/CModifierActionBuilder.h"
 
+#include "core/scene/Layout.h"
+#include "core/theme/CModifierPointInfo.h"
+#include "core/theme/CModifierXml.h"
+#include "core/theme/ThemeTables.h"
+#include "core/widgets/CQMSprite.h"
+
+#include "engine/actions/BezierBy.h"
+#include "engine/actions/BezierTo.h"
+#include "engine/actions/Blink.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/FadeOutBLTiles.h"
+#include "engine/actions/FadeOutDownTiles.h"
+#include "engine/actions/FadeOutTRTiles.h"
+#include "engine/actions/FadeOutUpTiles.h"
+#include "engine/actions/GridBase.h"
+#include "engine/actions/Hide.h"
+#include "engine/actions/JumpBy.h"
+#include "engine/actions/JumpTo.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/PageTurn3D.h"
+#include "engine/actions/Place.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateBy.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Show.h"
+#include "engine/actions/SkewBy.h"
+#include "engine/actions/SkewTo.h"
+#include "engine/actions/Spawn.h"
+#include "engine/actions/SplitCols.h"
+#include "engine/actions/SplitRows.h"
+#include "engine/actions/TurnOffTiles.h"
+#include "engine/actions/Waves3D.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Value.h"
+#include "engine/nodes/Node.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <utility>
+#include <vector>
 
 namespace {
+
 constexpr const char* kTag = "COrinSence";
+
+// Indices into szSpriteModifierType.
+enum ModifierKind : std::size_t {
+    kParallel = 0,
+    kSequence = 1,
+    kLoop = 2,
+    kPath = 3,
+    kRotation = 4,
+    kScale = 5,
+    kMove = 6,
+    kAlpha = 7,
+    kDelay = 8,
+    kColor = 9,
+    kMoveBy = 10,
+    kMoveTo = 11,
+    kShow = 12,
+    kHide = 13,
+    kBlink = 14,
+    kFadeIn = 15,
+    kFadeOut = 16,
+    kPlace = 17,
+    kBezierTo = 18,
+    kBezierBy = 19,
+    kSkewTo = 20,
+    kSkewBy = 21,
+    kJumpTo = 22,
+    kJumpBy = 23,
+    kFadeOutTRTiles = 24,
+    kFadeOutBLTiles = 25,
+    kFadeOutUpTiles = 26,
+    kFadeOutDownTiles = 27,
+    kTurnOffTiles = 28,
+    kSplitRows = 29,
+    kSplitCols = 30,
+    kPageTurn3D = 31,
+    kWaves3D = 32,
+};
+static_assert(kWaves3D + 1 == kSpriteModifierTypeCount);
+
+// An alpha modifier that neither rises nor falls fades over its duration only within these
+// bounds; outside them it holds (a fade over the largest float).
+constexpr float kHoldFadeMinDuration = 1;
+constexpr float kHoldFadeMaxDuration = 10;
+// A full turn, written as such, turns twice.
+constexpr float kFullTurn = 360;
+constexpr float kFullTurnAngle = 720;
+// Anything larger is clamped by the grid actions anyway; this only keeps the cast defined.
+constexpr float kMaxGridCells = 1 << 20;
+
+using ActionRef = eng::RefPtr<eng::FiniteTimeAction>;
+using ActionList = std::deque<ActionRef>;
+
+bool isReversed(const CModifierXml* modifier) {
+    return modifier->getBoolAttribute("pReverse");
 }
 
-eng::FiniteTimeAction* CModifierActionBuilder::creatModifierFromXmlPath(const std::string& path, eng::Node*,
-                                                                        float, float) {
-    ENG_LOG_DEBUG(kTag, "modifier actions not built yet: %s", path.c_str());
-    return nullptr;
+// The built action, or its reverse when the modifier asks for it (nullptr when it has none).
+eng::FiniteTimeAction* reversible(eng::FiniteTimeAction* action, const CModifierXml* modifier) {
+    if (!action || !isReversed(modifier)) return action;
+    return action->reverse();
 }
 
-eng::Array* CModifierActionBuilder::GeneralOutActions(CModifierXml*, eng::Node*, float, float) {
-    ENG_LOG_DEBUG(kTag, "modifier actions not built yet");
-    return eng::Array::create();
+eng::Vec2 positionOf(const CModifierXml* modifier, const char* xName, const char* yName) {
+    return qmp(modifier->getFloatAttribute(xName), modifier->getFloatAttribute(yName));
 }
 
-bool CModifierActionBuilder::GeneralModifier(const std::string& path, CQMSprite*, eng::FiniteTimeAction*,
-                                             float, float) {
-    ENG_LOG_DEBUG(kTag, "modifier actions not built yet: %s", path.c_str());
-    return false;
+int gridCells(float value) {
+    return value >= 1 ? static_cast<int>(std::min(value, kMaxGridCells)) : 0;
 }
 
-void CModifierActionBuilder::onCallbackSetAnchorPoint(eng::Array*) {
-    ENG_LOG_DEBUG(kTag, "modifier actions not built yet: anchor step skipped");
+eng::GridSize gridSizeOf(const CModifierXml* modifier) {
+    const eng::Size size = modifier->getSizeAttribute("pSize");
+    return {gridCells(size.width), gridCells(size.height)};
+}
+
+std::string formatFloat(float value) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "%f", static_cast<double>(value));
+    return text;
+}
+
+// The call that moves the target's anchor to the rotation or scale centre (content pixels from
+// the top-left corner) before the first rotation or scale runs. The argument array is made
+// when the step runs, from the node it runs on: an array kept inside the action would hold the
+// sprite that holds the action, and neither would ever be released.
+eng::FiniteTimeAction* anchorStep(eng::Node* target, float centreX, float centreY) {
+    const eng::Size& size = target->getContentSize();
+    // An empty sprite has no centre to speak of: it gets the anchor of a missing centre.
+    const float ax = size.width > 0 ? centreX / size.width : 0;
+    const float ay = 1 - (size.height > 0 ? centreY / size.height : 0);
+    const eng::Vec2& position = target->getPosition();
+    const float scale = target->getScale();
+    std::array<std::string, 4> texts = {formatFloat(ax), formatFloat(ay),
+                                        formatFloat(position.x + centreX * scale),
+                                        formatFloat(position.y - centreY * scale)};
+    return eng::CallFunc::createWithNode([texts](eng::Node* node) {
+        if (!node) return;
+        eng::RefPtr<eng::Array> arguments = eng::Array::createWithCapacity(5);
+        arguments->addObject(node);
+        for (const std::string& text : texts) arguments->addObject(eng::String::create(text));
+        CModifierActionBuilder::onCallbackSetAnchorPoint(arguments.get());
+    });
+}
+
+// The step before a rotation or a scale: the anchor step when there is a sprite to move.
+eng::FiniteTimeAction* withAnchorStep(eng::FiniteTimeAction* action, eng::Node* target, float centreX,
+                                      float centreY) {
+    if (!target) return action;
+    return eng::Sequence::create({anchorStep(target, centreX, centreY), action});
+}
+
+eng::FiniteTimeAction* alphaAction(const CModifierXml* modifier) {
+    const float duration = modifier->getFloatAttribute("pDuration");
+    const float from = modifier->getFloatAttribute("pFromAlpha");
+    const float to = modifier->getFloatAttribute("pToAlpha");
+    if (from > to) return eng::FadeOut::create(duration);
+    if (from < to) return eng::FadeIn::create(duration);
+    const bool fades = duration >= kHoldFadeMinDuration && duration <= kHoldFadeMaxDuration;
+    const float length = fades ? duration : FLT_MAX;
+    if (from == 0) return eng::FadeIn::create(length);
+    return eng::FadeOut::create(length);
+}
+
+eng::FiniteTimeAction* pathAction(const CModifierXml* modifier) {
+    const std::size_t count = modifier->getPointCount();
+    if (count == 0) return nullptr;
+    const float segment = modifier->getFloatAttribute("pDuration") / static_cast<float>(count);
+    std::vector<eng::FiniteTimeAction*> moves;
+    moves.reserve(count);
+    for (std::size_t i = 0; CModifierPointInfo* point = modifier->getPointObject(i); ++i) {
+        const eng::Vec2 to = qmp(point->getFloatAttribute("x"), point->getFloatAttribute("y"));
+        moves.push_back(eng::MoveTo::create(i == 0 ? 0 : segment, to));
+    }
+    return eng::Sequence::create(moves);
+}
+
+eng::BezierConfig bezierOf(const CModifierXml* modifier) {
+    // Points beyond the third are ignored; a missing one stays the zero point, unconverted.
+    const std::vector<eng::Vec2> points = modifier->getPointListAttribute("p3Points");
+    std::array<eng::Vec2, 3> converted{};
+    for (std::size_t i = 0; i < converted.size() && i < points.size(); ++i)
+        converted[i] = qmp(points[i].x, points[i].y);
+    return {converted[0], converted[1], converted[2]};
+}
+
+// The action of a modifier that has no child modifiers of its own; nullptr when it yields none.
+eng::FiniteTimeAction* leafAction(const CModifierXml* m, std::size_t kind, eng::Node* target, float w,
+                                  float h) {
+    const float duration = m->getFloatAttribute("pDuration");
+    switch (kind) {
+        case kPath:
+            return pathAction(m);
+        case kRotation: {
+            float angle = m->getFloatAttribute("pToRotation") - m->getFloatAttribute("pFromRotation");
+            if (angle == kFullTurn || angle == -kFullTurn) angle = kFullTurnAngle;
+            return withAnchorStep(eng::RotateBy::create(duration, angle), target,
+                                  m->getFloatAttribute("pRotationCenterX"),
+                                  m->getFloatAttribute("pRotationCenterY"));
+        }
+        case kScale: {
+            const float s = scalePerfect(w, h);
+            eng::FiniteTimeAction* scale =
+                reversible(eng::ScaleTo::create(duration, m->getFloatAttribute("pToScaleX") * s,
+                                                m->getFloatAttribute("pToScaleY") * s),
+                           m);
+            // Reversed, the scale has no reverse: the anchor step alone is left.
+            if (!target) return scale;
+            return eng::Sequence::create({anchorStep(target, m->getFloatAttribute("pScaleCenterX"),
+                                                     m->getFloatAttribute("pScaleCenterY")),
+                                          scale});
+        }
+        case kMove:
+            return eng::Sequence::create({eng::MoveTo::create(0, positionOf(m, "pFromX", "pFromY")),
+                                          eng::MoveTo::create(duration, positionOf(m, "pToX", "pToY"))});
+        case kAlpha:
+            return alphaAction(m);
+        case kDelay:
+            return eng::DelayTime::create(duration);
+        case kColor:
+            return nullptr;
+        case kMoveBy:
+            return reversible(eng::MoveBy::create(duration, positionOf(m, "pX", "pY")), m);
+        case kMoveTo:
+            return reversible(eng::MoveTo::create(duration, positionOf(m, "pX", "pY")), m);
+        case kShow:
+            return eng::Show::create();
+        case kHide:
+            return eng::Hide::create();
+        case kBlink:
+            return eng::Blink::create(duration, m->getIntAttribute("pTimes"));
+        case kFadeIn:
+            return reversible(eng::FadeIn::create(duration), m);
+        case kFadeOut:
+            return reversible(eng::FadeOut::create(duration), m);
+        case kPlace:
+            return eng::Place::create(positionOf(m, "pX", "pY"));
+        case kBezierTo:
+            return reversible(eng::BezierTo::create(duration, bezierOf(m)), m);
+        case kBezierBy:
+            return reversible(eng::BezierBy::create(duration, bezierOf(m)), m);
+        case kSkewTo:
+            return reversible(
+                eng::SkewTo::create(duration, m->getFloatAttribute("pSkewX"), m->getFloatAttribute("pSkewY")),
+                m);
+        case kSkewBy:
+            return reversible(
+                eng::SkewBy::create(duration, m->getFloatAttribute("pSkewX"), m->getFloatAttribute("pSkewY")),
+                m);
+        case kJumpTo:
+            return reversible(
+                eng::JumpTo::create(duration, positionOf(m, "pX", "pY"), m->getFloatAttribute("pHeight"),
+                                    m->getIntAttribute("pTimes")),
+                m);
+        case kJumpBy:
+            return reversible(
+                eng::JumpBy::create(duration, positionOf(m, "pX", "pY"), m->getFloatAttribute("pHeight"),
+                                    m->getIntAttribute("pTimes")),
+                m);
+        case kFadeOutTRTiles:
+            return reversible(eng::FadeOutTRTiles::create(duration, gridSizeOf(m)), m);
+        case kFadeOutBLTiles:
+            return reversible(eng::FadeOutBLTiles::create(duration, gridSizeOf(m)), m);
+        case kFadeOutUpTiles:
+            return reversible(eng::FadeOutUpTiles::create(duration, gridSizeOf(m)), m);
+        case kFadeOutDownTiles:
+            return reversible(eng::FadeOutDownTiles::create(duration, gridSizeOf(m)), m);
+        case kTurnOffTiles:
+            return reversible(eng::TurnOffTiles::create(duration, gridSizeOf(m),
+                                                        static_cast<uint32_t>(m->getIntAttribute("pSeed"))),
+                              m);
+        case kSplitRows:
+            return reversible(eng::SplitRows::create(duration, m->getIntAttribute("pLine")), m);
+        case kSplitCols:
+            return reversible(eng::SplitCols::create(duration, m->getIntAttribute("pLine")), m);
+        case kPageTurn3D:
+            return reversible(eng::PageTurn3D::create(duration, gridSizeOf(m)), m);
+        case kWaves3D:
+            return reversible(eng::Waves3D::create(duration, gridSizeOf(m), m->getUIntAttribute("pWaves"),
+                                                   m->getFloatAttribute("pAmplitude")),
+                              m);
+        default:
+            return nullptr;
+    }
+}
+
+bool isComposition(std::size_t kind) {
+    return kind == kParallel || kind == kSequence || kind == kLoop;
+}
+
+// Appends src to dst, moving the shorter of the two so that splicing a deep chain of groups
+// stays linear overall.
+void splice(ActionList& dst, ActionList&& src) {
+    if (src.size() > dst.size()) {
+        std::swap(dst, src);
+        for (auto it = src.rbegin(); it != src.rend(); ++it) dst.push_front(std::move(*it));
+    } else {
+        for (ActionRef& action : src) dst.push_back(std::move(action));
+    }
+}
+
+// A group of actions as one engine action: the action itself when there is one.
+eng::FiniteTimeAction* closeGroup(std::size_t kind, const ActionList& parts) {
+    if (parts.empty()) return nullptr;
+    if (parts.size() == 1) return parts.front().get();
+    std::vector<eng::FiniteTimeAction*> actions;
+    actions.reserve(parts.size());
+    for (const ActionRef& action : parts) actions.push_back(action.get());
+    if (kind == kParallel) return eng::Spawn::create(actions);
+    return eng::Sequence::create(actions);
+}
+
+eng::FiniteTimeAction* closeLoop(const ActionList& parts) {
+    if (parts.empty()) return nullptr;
+    eng::FiniteTimeAction* first = parts.front().get();
+    // A loop of a loop is that loop: the inner one never ends for the outer one to restart it.
+    if (dynamic_cast<eng::RepeatForever*>(first)) return first;
+    auto* interval = dynamic_cast<eng::ActionInterval*>(first);
+    // An instant action loops as a group of one, once a frame.
+    if (!interval) interval = eng::Sequence::create({first});
+    return eng::RepeatForever::create(interval);
+}
+
+// One open modifier of the walk: the tree handed in or a composition inside it, with the
+// actions of the children built so far.
+struct Level {
+    CModifierXml* modifier = nullptr;
+    std::size_t kind = kSpriteModifierTypeCount;  // the tree handed in has no kind of its own
+    std::size_t nextChild = 0;
+    ActionList parts;
+};
+
+}  // namespace
+
+eng::Array* CModifierActionBuilder::buildChildren(CModifierXml* tree, eng::Node* target, float w, float h,
+                                                  const std::string& file) {
+    eng::Array* result = eng::Array::create();
+    if (!tree) return result;
+    const char* fileName = file.empty() ? "a modifier tree" : file.c_str();
+
+    std::vector<Level> stack;
+    stack.push_back(Level{tree, kSpriteModifierTypeCount, 0, {}});
+    while (true) {
+        Level& level = stack.back();
+        CModifierXml* child = level.modifier->getChildObject(level.nextChild);
+        if (child) {
+            ++level.nextChild;
+            const std::size_t kind = child->getModifierType();
+            if (kind >= kSpriteModifierTypeCount) {
+                ENG_LOG_ERROR(kTag, "#### Error : unknown modifier type '%s' in %s",
+                              child->getAttributeText("type").c_str(), fileName);
+                continue;
+            }
+            if (isComposition(kind)) {
+                stack.push_back(Level{child, kind, 0, {}});
+                continue;
+            }
+            if (eng::FiniteTimeAction* action = leafAction(child, kind, target, w, h))
+                level.parts.emplace_back(action);
+            continue;
+        }
+
+        if (stack.size() == 1) break;
+        Level finished = std::move(stack.back());
+        stack.pop_back();
+        Level& parent = stack.back();
+        // A group inside a group of its own kind joins it whole.
+        if (finished.kind != kLoop && finished.kind == parent.kind) {
+            splice(parent.parts, std::move(finished.parts));
+            continue;
+        }
+        eng::FiniteTimeAction* closed =
+            finished.kind == kLoop ? closeLoop(finished.parts) : closeGroup(finished.kind, finished.parts);
+        if (closed) parent.parts.emplace_back(closed);
+    }
+
+    result->reserve(stack.back().parts.size());
+    for (const ActionRef& action : stack.back().parts) result->addObject(action.get());
+    return result;
+}
+
+eng::Array* CModifierActionBuilder::GeneralOutActions(CModifierXml* tree, eng::Node* target,
+                                                      float designWidth, float designHeight) {
+    return buildChildren(tree, target, designWidth, designHeight, {});
+}
+
+eng::FiniteTimeAction* CModifierActionBuilder::creatModifierFromXmlPath(const std::string& path,
+                                                                        eng::Node* target, float designWidth,
+                                                                        float designHeight) {
+    if (path.empty()) return nullptr;
+    eng::RefPtr<CModifierXml> modifiers = CModifierXml::create(false);
+    if (!modifiers->loadDataFromFile(path, "")) {
+        // The loader reports unreadable and malformed files itself; a file that parsed but
+        // holds no modifier would otherwise go unexplained.
+        if (modifiers->getLastErrorText().empty() && !modifiers->isElementSeen())
+            ENG_LOG_ERROR(kTag, "#### Error : %s holds no \"modify\"", path.c_str());
+        return nullptr;
+    }
+    eng::Array* actions = buildChildren(modifiers.get(), target, designWidth, designHeight, path);
+    if (actions->empty()) {
+        ENG_LOG_WARN(kTag, "modifier file %s yields no action", path.c_str());
+        return nullptr;
+    }
+    return static_cast<eng::FiniteTimeAction*>(actions->objectAtIndex(0));
+}
+
+bool CModifierActionBuilder::GeneralModifier(const std::string& path, CQMSprite* sprite,
+                                             eng::FiniteTimeAction* frameAction, float designWidth,
+                                             float designHeight) {
+    ENG_FAIL_COND_V(sprite == nullptr, false);
+    eng::FiniteTimeAction* action = creatModifierFromXmlPath(path, sprite, designWidth, designHeight);
+    if (!action) return false;
+    sprite->setInitializingAction(action);
+    if (frameAction) sprite->setInitializingFrameAction(frameAction);
+    sprite->runAction(action);
+    if (frameAction) sprite->runAction(frameAction);
+    return true;
+}
+
+void CModifierActionBuilder::onCallbackSetAnchorPoint(eng::Array* arguments) {
+    ENG_FAIL_COND(arguments == nullptr || arguments->count() < 3);
+    auto* node = dynamic_cast<eng::Node*>(arguments->objectAtIndex(0));
+    auto* anchorX = dynamic_cast<eng::String*>(arguments->objectAtIndex(1));
+    auto* anchorY = dynamic_cast<eng::String*>(arguments->objectAtIndex(2));
+    ENG_FAIL_COND(node == nullptr || anchorX == nullptr || anchorY == nullptr);
+
+    const eng::Vec2 world = node->convertToWorldSpace(node->getPosition());
+    if (node->getTag() == kAnchorFixedTag) return;
+    node->setAnchorPoint(eng::Vec2(anchorX->floatValue(), anchorY->floatValue()));
+    node->setTag(kAnchorFixedTag);
+    node->setPosition(node->convertToNodeSpace(world));
 }

@@ -6,6 +6,12 @@
 //
 // Design sizes are the theme's (the root file's "width" and "height"); cycling backgrounds
 // pass 0, 0 and no target. Returned actions are autoreleased: a caller runs or retains them.
+//
+// Modifier trees nest as deep as their file does, so the tree is walked with an explicit work
+// stack. Nested sequences inside sequences and parallel groups inside parallel groups are
+// spliced into one engine action, a loop of a loop is one loop and a group of one action is
+// that action: the result runs the same, and a deep file does not become an equally deep chain
+// of engine actions.
 #include <string>
 
 namespace eng {
@@ -24,7 +30,7 @@ class CModifierActionBuilder {
     static eng::FiniteTimeAction* creatModifierFromXmlPath(const std::string& path, eng::Node* target,
                                                            float designWidth, float designHeight);
     // One action per child modifier of tree that yields one, in child order (autoreleased array
-    // of eng::FiniteTimeAction).
+    // of eng::FiniteTimeAction). A child of unknown type logs one error line and yields nothing.
     static eng::Array* GeneralOutActions(CModifierXml* tree, eng::Node* target, float designWidth,
                                          float designHeight);
     // Loads, records as the sprite's initializing action (and the frame action as its
@@ -32,5 +38,14 @@ class CModifierActionBuilder {
     static bool GeneralModifier(const std::string& path, CQMSprite* sprite,
                                 eng::FiniteTimeAction* frameAction, float designWidth, float designHeight);
     // The anchor step of rotations and scales: [node, anchor x text, anchor y text, x text, y text].
+    // Moves the node's anchor to (anchor x, anchor y) once (tag 1 marks a fixed anchor) and
+    // re-places the node from its converted position.
     static void onCallbackSetAnchorPoint(eng::Array* arguments);
+
+    // The tag of a node whose anchor is fixed: the anchor step leaves it alone.
+    static constexpr int kAnchorFixedTag = 1;
+
+  private:
+    static eng::Array* buildChildren(CModifierXml* tree, eng::Node* target, float designWidth,
+                                     float designHeight, const std::string& file);
 };
