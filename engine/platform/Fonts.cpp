@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string_view>
 
 namespace eng {
 
@@ -187,7 +188,18 @@ struct Fonts::Impl {
         if (i == 0) return false;
         const char32_t before = glyphs[i - 1].codepoint, at = glyphs[i].codepoint;
         if (isSpace(before) && !isSpace(at)) return true;
+        // Closing marks stay with what they close, opening marks with what they open.
+        if (isClosingMark(at) || isOpeningMark(before)) return false;
         return !isSpace(at) && (isBreakAnywhere(before) || isBreakAnywhere(at));
+    }
+    static bool isClosingMark(char32_t c) {
+        static constexpr std::u32string_view kMarks =
+            U"，。、；：？！）」』】》〉〕〗〙〛’”…・ー々ゝゞ,.;:?!)]}";
+        return kMarks.find(c) != std::u32string_view::npos;
+    }
+    static bool isOpeningMark(char32_t c) {
+        static constexpr std::u32string_view kMarks = U"（「『【《〈〔〖〘〚‘“([{";
+        return kMarks.find(c) != std::u32string_view::npos;
     }
 
     static void finishLine(std::vector<Line>& lines, const std::vector<Glyph>& glyphs, std::size_t begin,

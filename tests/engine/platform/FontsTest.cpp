@@ -100,6 +100,8 @@ TEST_F(FontsTest, LinesWrapBetweenWordsAndBetweenHanCharacters) {
         {"one two three four", 120, 2},
         {"abcdefghijklmnopqrstuvwxyz", 60, 0},  // one long word breaks between letters (count checked below)
         {"一二三四五六", 61, 2},                // 20-pixel ideographs: three a line
+        {"一二三。四五", 61, 3},  // a full stop never starts a line: "一二" / "三。四" / "五"
+        {"一二「三四五", 61, 3},  // an opening bracket never ends one: "一二" / "「三四" / "五"
         {"周三 12月23日", 0, 1},
     };
     for (const auto& c : cases) {
