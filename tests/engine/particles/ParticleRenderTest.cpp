@@ -249,6 +249,7 @@ TEST_F(ParticleProbes, BlendingAndOpacityModifyRGB) {
         bool opacityModifiesRGB;
         eng::Color4F colour;
         int expectedRed;
+        uint8_t nodeOpacity = 255;
     };
     const Case cases[] = {
         // Premultiplied blend with premultiplied vertex colour: half-transparent red over black.
@@ -258,12 +259,15 @@ TEST_F(ParticleProbes, BlendingAndOpacityModifyRGB) {
         // Additive: SRC_ALPHA, ONE — two half-red opaque particles add up to full red.
         {"additive, one", 1, true, false, {0.5f, 0, 0, 1}, 128},
         {"additive, two", 2, true, false, {0.5f, 0, 0, 1}, 255},
+        // The node's own opacity fades its particles like any other node's content.
+        {"node at half opacity", 1, false, true, {1, 0, 0, 1}, 128, 128},
     };
     for (const Case& c : cases) {
         RefPtr<ParticleSystemQuad> s = still(c.particles, white, 16, c.colour);
         s->setPosition(Vec2{32, 32});
         s->setBlendAdditive(c.additive);
         s->setOpacityModifyRGB(c.opacityModifiesRGB);
+        s->setOpacity(c.nodeOpacity);
         s->update(0.01f);
         ASSERT_EQ(s->getParticleCount(), c.particles);
         const auto pixels = drawFrame(view_, *s, kBlack);
