@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
+
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -225,6 +230,60 @@ TEST(ImageJpeg, DecodesWhatTheWriterWrote) {
     for (int c = 0; c < 4; ++c) {
         EXPECT_NEAR(left[c], expectLeft[c], 8) << "channel " << c;
         EXPECT_NEAR(right[c], expectRight[c], 8) << "channel " << c;
+    }
+}
+
+// Grey and (Adobe, inverted) CMYK JPEGs written with libjpeg directly: both come out as RGBA.
+std::string writeJpegWithComponents(J_COLOR_SPACE space, int components, const uint8_t* sample) {
+    const int width = 16, height = 8;
+    std::vector<uint8_t> pixels(std::size_t(width) * height * components);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = sample[i % components];
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = components;
+    info.in_color_space = space;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = &pixels[std::size_t(info.next_scanline) * width * components];
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(buffer), size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return bytes;
+}
+
+TEST(ImageJpeg, GreyAndCmykBecomeRgba) {
+    struct Case {
+        const char* what;
+        J_COLOR_SPACE space;
+        int components;
+        std::array<uint8_t, 4> sample;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {"grey", JCS_GRAYSCALE, 1, {90, 0, 0, 0}, {90, 90, 90, 255}},
+        // Inverted CMYK: no cyan ink (255), full magenta and yellow (0), no black (255): red.
+        {"cmyk red", JCS_CMYK, 4, {255, 0, 0, 255}, {255, 0, 0, 255}},
+        // Half black over no ink: mid grey.
+        {"cmyk grey", JCS_CMYK, 4, {255, 255, 255, 128}, {128, 128, 128, 255}},
+    };
+    for (const Case& c : cases) {
+        eng::Image image;
+        ASSERT_TRUE(decode(image, writeJpegWithComponents(c.space, c.components, c.sample.data()))) << c.what;
+        EXPECT_EQ(image.getWidth(), 16);
+        const Rgba p = pixel(image, 5, 3);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(p[i], c.expected[i], 4) << c.what << " channel " << i;
     }
 }
 
