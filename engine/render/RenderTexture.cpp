@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kTag = "RenderTexture";
 // Deep enough for the 3D grid effects that draw through render textures.
 constexpr float kProjectionDepth = 1024;
+constexpr int kMaxPendingErrors = 16;
 
 }  // namespace
 
@@ -180,7 +181,8 @@ bool RenderTexture::readFramebuffer(std::vector<uint8_t>& bottomUpRgba) const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     bottomUpRgba.resize(std::size_t(pixelsWide_) * pixelsHigh_ * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    while (glGetError() != GL_NO_ERROR) {
+    // Earlier errors are not this call's; the count bounds the drain should GL keep reporting.
+    for (int i = 0; i < kMaxPendingErrors && glGetError() != GL_NO_ERROR; ++i) {
     }
     glReadPixels(0, 0, pixelsWide_, pixelsHigh_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUpRgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));

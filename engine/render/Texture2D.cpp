@@ -15,6 +15,7 @@ namespace eng {
 namespace {
 
 constexpr const char* kTag = "Texture2D";
+constexpr int kMaxPendingErrors = 16;
 
 // Never destroyed: caches that are static objects too release their entries at exit, after
 // a static registry would already be gone.
@@ -110,7 +111,8 @@ bool Texture2D::upload(const void* data, PixelFormat format, int pixelsWide, int
     state.bindTexture2D(name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, format == PixelFormat::RGBA8888 ? 4 : 1);
     const GLenum f = glFormat(format);
-    while (glGetError() != GL_NO_ERROR) {
+    // Earlier errors are not this call's; the count bounds the drain should GL keep reporting.
+    for (int i = 0; i < kMaxPendingErrors && glGetError() != GL_NO_ERROR; ++i) {
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(f), pixelsWide, pixelsHigh, 0, f, GL_UNSIGNED_BYTE, data);
     if (glGetError() != GL_NO_ERROR) {
