@@ -145,6 +145,8 @@ void BM_ParticleUpdateAndDraw(benchmark::State& state) {
     state.counters["draws/frame"] =
         benchmark::Counter(double(renderer.drawCallCount()), benchmark::Counter::kAvgIterations);
     state.counters["particles"] = system->getParticleCount();
+    // Which GL did the work (llvmpipe on machines without a GPU).
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 BENCHMARK(BM_ParticleUpdateAndDraw)->Unit(benchmark::kMillisecond);
 
