@@ -3,6 +3,7 @@
 #include "core/scene/COrinSence.h"
 #include "core/scene/Layout.h"
 #include "core/scene/QMBackgroundSprite.h"
+#include "engine/actions/FadeOut.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "tests/support/SceneFixture.h"
@@ -100,6 +101,53 @@ TEST_F(BackgroundTest, SequenceCyclesOneFrameDurationApart) {
     director->stepFrame(0);
     director->stepFrame(1.0f);
     EXPECT_EQ(sequence->getCurrentIndex(), 1);  // off stage: no more steps
+}
+
+TEST_F(BackgroundTest, SequenceWithAModifierTakesTurns) {
+    // "duration" 0.5 with a 2 s action: every picture waits 2 s, fades out over 2 s, then
+    // hands over to the next and fades back in while the next one waits. A small screen keeps
+    // the many frames quick to draw.
+    useScreen(108, 192);
+    eng::RefPtr<eng::Array> frames = eng::Array::create();
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        frames->addObject(eng::Sprite::create(testsupport::fixturePath("scene/bg-sequence/") + name));
+    QMBackgroundSprite* sequence = QMBackgroundSprite::create(frames.get(), 0.5f, eng::FadeOut::create(2));
+    eng::Director* director = eng::Director::getInstance();
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(sequence);
+    director->runWithScene(scene);
+    director->stepFrame(0);
+    auto frame = [&](int i) { return static_cast<eng::Node*>(frames->objectAtIndex(i)); };
+    EXPECT_FLOAT_EQ(sequence->getFrameDuration(), 2.0f);
+    EXPECT_EQ(sequence->getCurrentIndex(), 1);
+
+    struct Step {
+        float time;  // seconds since entering
+        int opacity0, opacity1;
+        int z0, z1, z2;
+        int next;
+    } steps[] = {
+        {1.0f, 255, 255, 3, 2, 1, 1},     // frame 0 waits
+        {3.0f, 128, 255, 3, 2, 1, 1},     // half faded
+        {5.0f, 128, 255, 0, 2, 1, 2},     // handed over at 4 s: frame 0 pushed down, fading back in
+        {7.0f, 255, 128, 0, 2, 1, 2},     // frame 1 half faded
+        {9.0f, 255, 128, 0, -1, 1, 0},    // at 8 s frame 2's turn
+        {13.0f, 255, 255, 0, -1, -2, 1},  // at 12 s back to frame 0; the last frame goes down
+    };
+    float now = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.time);
+        while (now < s.time - 1e-4f) {
+            director->stepFrame(0.1f);
+            now += 0.1f;
+        }
+        EXPECT_NEAR(frame(0)->getOpacity(), s.opacity0, 3);
+        EXPECT_NEAR(frame(1)->getOpacity(), s.opacity1, 3);
+        EXPECT_EQ(frame(0)->getZOrder(), s.z0);
+        EXPECT_EQ(frame(1)->getZOrder(), s.z1);
+        EXPECT_EQ(frame(2)->getZOrder(), s.z2);
+        EXPECT_EQ(sequence->getCurrentIndex(), s.next);
+    }
 }
 
 }  // namespace
