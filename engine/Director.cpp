@@ -127,6 +127,9 @@ void Director::popScene() {
             RefPtr<Scene> leaving = std::move(runningScene_);
             leaving->onExit();
             leaving->cleanup();
+            // Kept until the frame ends: the pop may come from a callback of the scene itself.
+            leaving->retain();
+            leaving->autorelease();
         }
         return;
     }

@@ -224,7 +224,9 @@ void Node::removeChild(Node* child, bool cleanupChild) {
     if (running_) child->onExit();
     if (cleanupChild) child->cleanup();
     child->parent_ = nullptr;
-    child->release();
+    // The parent's reference goes to the frame's pool: a node removed by its own timer or
+    // touch callback is still alive when that callback returns.
+    child->autorelease();
 }
 
 void Node::removeChildByTag(int tag, bool cleanupChild) {
@@ -238,7 +240,7 @@ void Node::removeAllChildren(bool cleanupChildren) {
         if (running_) child->onExit();
         if (cleanupChildren) child->cleanup();
         child->parent_ = nullptr;
-        child->release();
+        child->autorelease();
     }
 }
 

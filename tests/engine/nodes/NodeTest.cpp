@@ -371,6 +371,32 @@ TEST_F(NodeTest, ActionsOfANodeOffStageWaitForItToEnter) {
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
+TEST_F(NodeTest, ANodeRemovingItselfInItsCallbackLivesUntilTheFrameEnds) {
+    auto* director = eng::Director::getInstance();
+    struct SelfRemover : Node {
+        int* destroyed = nullptr;
+        int afterRemoval = 0;
+        ~SelfRemover() override { ++*destroyed; }
+    };
+    int destroyed = 0;
+    eng::Scene* scene = eng::Scene::create();
+    auto* node = new SelfRemover();
+    node->destroyed = &destroyed;
+    node->schedule("bye", [node](float) {
+        node->removeFromParent();
+        ++node->afterRemoval;  // still a live object here
+        EXPECT_EQ(node->getParent(), nullptr);
+    });
+    scene->addChild(node);
+    node->release();  // the scene holds the only reference
+    director->runWithScene(scene);
+    director->stepFrame(0);  // enters
+    EXPECT_EQ(destroyed, 0);
+    director->stepFrame(0.1f);  // fires, removes itself, and is gone when the frame ends
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
 TEST_F(NodeTest, ParallaxChildrenMoveByTheirRatio) {
     RefPtr<eng::ParallaxNode> parallax = eng::ParallaxNode::create();
     Node* far = Node::create();
