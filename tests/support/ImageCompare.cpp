@@ -63,7 +63,8 @@ bool near(const Rgba& a, const Rgba& b, int tolerance) {
 testing::AssertionResult matchesReference(const std::vector<uint8_t>& rgba, int width, int height,
                                           const std::string& referenceName, int tolerance,
                                           double maxFractionBeyond) {
-    const std::string referenceFile = referencePath(referenceName);
+    const std::string referenceFile =
+        referenceName.starts_with('/') ? referenceName : referencePath(referenceName);
     const std::string actualFile = outputPath(stem(referenceName) + "-actual.png");
     if (rgba.size() != std::size_t(width) * height * 4)
         return testing::AssertionFailure()

@@ -17,7 +17,8 @@ constexpr double kMaxFractionBeyond = 0.005;
 
 using Rgba = std::array<int, 4>;
 
-// rgba: width × height pixels, rows from the top. referenceName: a file name in tests/render/.
+// rgba: width × height pixels, rows from the top. referenceName: a file name in tests/render/
+// (or an absolute path, for the comparison's own tests).
 testing::AssertionResult matchesReference(const std::vector<uint8_t>& rgba, int width, int height,
                                           const std::string& referenceName, int tolerance = kChannelTolerance,
                                           double maxFractionBeyond = kMaxFractionBeyond);
