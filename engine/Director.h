@@ -42,13 +42,15 @@ class Director {
     // Replaces the top of the stack (or pushes when the stack is empty).
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
-    // Pops the top; with nothing left the director ends the scene stack.
+    // Pops the top; popping the last scene takes the running scene off the stage at once and
+    // leaves nothing to draw until a scene is run again.
     void popScene();
     Scene* getRunningScene() const { return runningScene_.get(); }
     std::size_t getSceneStackSize() const { return sceneStack_.size(); }
     const std::vector<RefPtr<Scene>>& getSceneStack() const { return sceneStack_; }
 
-    // The node visited after the running scene in every frame (the host's task queue).
+    // The node visited after the running scene in every frame (the host's task queue), also
+    // without a view. It counts as on stage, so its timers run.
     void setNotificationNode(Node* node);
     Node* getNotificationNode() const { return notificationNode_.get(); }
 
