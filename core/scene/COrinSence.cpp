@@ -122,6 +122,7 @@ COrinSence* COrinSence::BuildSence(int sceneType, int lockType) {
         addChild(effect, effect->getZOrder(), effect->getTag());
     }
     if (hasTouchEffect() && !isRippleTouchEffect()) addParticleTouchEffect();
+    m_iSceneType = sceneType;
     if (sceneType != kSceneTypeLockScreen) return this;
 
     s_IntLockType = lockType;
@@ -193,7 +194,8 @@ void COrinSence::onExit() {
     if (hasTouchEffect()) eng::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
     // Keeps this layer alive until the end of the function, whatever removal releases.
     eng::RefPtr<COrinSence> self(this);
-    removeFromParent(true);
+    // The lock-screen scene is kept and shown again: its layer stays in it.
+    if (m_iSceneType != kSceneTypeLockScreen) removeFromParent(true);
     if (instanceLayer().get() == this) instanceLayer() = nullptr;
 }
 

@@ -140,4 +140,5 @@ class COrinSence : public eng::Layer {
     eng::RefPtr<eng::Array> m_pDecorations;
     eng::RefPtr<CLockerXml> m_pLockerXml;
     std::string m_themeRoot;
+    int m_iSceneType = kSceneTypeWallpaper;
 };

@@ -5,6 +5,7 @@
 #include "core/host/HelloWorld.h"
 #include "core/host/SceneBridge.h"
 #include "core/scene/COrinSence.h"
+#include "engine/Director.h"
 #include "engine/nodes/Scene.h"
 #include "tests/support/SceneFixture.h"
 
@@ -66,6 +67,15 @@ TEST_F(SceneEntryTest, LockScreenSceneIsKeptUntilANewOneIsAskedFor) {
     EXPECT_NE(themeLayerOf(second), nullptr);
     EXPECT_EQ(COrinSence::s_IntLockType, 2);
     EXPECT_EQ(HelloWorld::keptUnlockScene(), second);
+
+    // Shown and left, the kept scene still holds its theme layer for the next time.
+    eng::Director* director = eng::Director::getInstance();
+    director->runWithScene(eng::Scene::create());
+    director->pushScene(second);
+    director->stepFrame(0);
+    director->popScene();
+    director->stepFrame(0);
+    EXPECT_NE(themeLayerOf(HelloWorld::sceneUnlock(false, 0)), nullptr);
 }
 
 }  // namespace
