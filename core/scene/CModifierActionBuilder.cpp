@@ -103,6 +103,12 @@ constexpr float kFullTurn = 360;
 constexpr float kFullTurnAngle = 720;
 // Anything larger is clamped by the grid actions anyway; this only keeps the cast defined.
 constexpr float kMaxGridCells = 1 << 20;
+// The engine starts, steps and releases a composition through its nested actions recursively,
+// a few dozen bytes of stack a level: groups that cannot be spliced are refused beyond this
+// nesting, which leaves a wide margin on a 1 MB render thread.
+constexpr int kMaxActionNesting = 12000;
+// A leaf action is at most a sequence of plain actions.
+constexpr int kLeafNesting = 2;
 
 using ActionRef = eng::RefPtr<eng::FiniteTimeAction>;
 using ActionList = std::deque<ActionRef>;
@@ -315,10 +321,12 @@ void splice(ActionList& dst, ActionList&& src) {
     }
 }
 
-// A group of actions as one engine action: the action itself when there is one.
-eng::FiniteTimeAction* closeGroup(std::size_t kind, const ActionList& parts) {
+// A group of actions as one engine action: the action itself when there is one. nesting is
+// the deepest of the parts and becomes the group's.
+eng::FiniteTimeAction* closeGroup(std::size_t kind, const ActionList& parts, int& nesting) {
     if (parts.empty()) return nullptr;
     if (parts.size() == 1) return parts.front().get();
+    ++nesting;
     std::vector<eng::FiniteTimeAction*> actions;
     actions.reserve(parts.size());
     for (const ActionRef& action : parts) actions.push_back(action.get());
@@ -326,14 +334,18 @@ eng::FiniteTimeAction* closeGroup(std::size_t kind, const ActionList& parts) {
     return eng::Sequence::create(actions);
 }
 
-eng::FiniteTimeAction* closeLoop(const ActionList& parts) {
+eng::FiniteTimeAction* closeLoop(const ActionList& parts, int& nesting) {
     if (parts.empty()) return nullptr;
     eng::FiniteTimeAction* first = parts.front().get();
     // A loop of a loop is that loop: the inner one never ends for the outer one to restart it.
     if (dynamic_cast<eng::RepeatForever*>(first)) return first;
     auto* interval = dynamic_cast<eng::ActionInterval*>(first);
     // An instant action loops as a group of one, once a frame.
-    if (!interval) interval = eng::Sequence::create({first});
+    if (!interval) {
+        interval = eng::Sequence::create({first});
+        ++nesting;
+    }
+    ++nesting;
     return eng::RepeatForever::create(interval);
 }
 
@@ -344,6 +356,7 @@ struct Level {
     std::size_t kind = kSpriteModifierTypeCount;  // the tree handed in has no kind of its own
     std::size_t nextChild = 0;
     ActionList parts;
+    int nesting = 0;  // of the deepest part, in engine actions
 };
 
 }  // namespace
@@ -371,8 +384,10 @@ eng::Array* CModifierActionBuilder::buildChildren(CModifierXml* tree, eng::Node*
                 stack.push_back(Level{child, kind, 0, {}});
                 continue;
             }
-            if (eng::FiniteTimeAction* action = leafAction(child, kind, target, w, h))
+            if (eng::FiniteTimeAction* action = leafAction(child, kind, target, w, h)) {
                 level.parts.emplace_back(action);
+                level.nesting = std::max(level.nesting, kLeafNesting);
+            }
             continue;
         }
 
@@ -383,11 +398,22 @@ eng::Array* CModifierActionBuilder::buildChildren(CModifierXml* tree, eng::Node*
         // A group inside a group of its own kind joins it whole.
         if (finished.kind != kLoop && finished.kind == parent.kind) {
             splice(parent.parts, std::move(finished.parts));
+            parent.nesting = std::max(parent.nesting, finished.nesting);
             continue;
         }
-        eng::FiniteTimeAction* closed =
-            finished.kind == kLoop ? closeLoop(finished.parts) : closeGroup(finished.kind, finished.parts);
-        if (closed) parent.parts.emplace_back(closed);
+        int nesting = finished.nesting;
+        eng::FiniteTimeAction* closed = finished.kind == kLoop
+                                            ? closeLoop(finished.parts, nesting)
+                                            : closeGroup(finished.kind, finished.parts, nesting);
+        if (nesting > kMaxActionNesting) {
+            ENG_LOG_ERROR(kTag, "#### Error : %s nests its groups deeper than %d levels", fileName,
+                          kMaxActionNesting);
+            return result;
+        }
+        if (closed) {
+            parent.parts.emplace_back(closed);
+            parent.nesting = std::max(parent.nesting, nesting);
+        }
     }
 
     result->reserve(stack.back().parts.size());

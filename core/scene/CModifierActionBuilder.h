@@ -11,7 +11,8 @@
 // stack. Nested sequences inside sequences and parallel groups inside parallel groups are
 // spliced into one engine action, a loop of a loop is one loop and a group of one action is
 // that action: the result runs the same, and a deep file does not become an equally deep chain
-// of engine actions.
+// of engine actions. Groups that cannot be spliced (sequences and parallel groups in turn) are
+// refused beyond 12,000 levels, where running them would strain the render thread's stack.
 #include <string>
 
 namespace eng {
