@@ -57,14 +57,15 @@ TEST_F(AppShellTest, LaunchWithoutAViewFailsWithALogLine) {
 }
 
 TEST_F(AppShellTest, LaunchRunsAnEmptySceneAtThirtyFramesAndFollowsBackgroundAndForeground) {
-    eng::RefPtr<eng::GLView> view(eng::GLView::createHeadless(90, 160));
-    ASSERT_TRUE(view);
+    eng::GLView* view = hostView();
+    ASSERT_NE(view, nullptr);
+    eng::Director::getInstance()->reset();
     AppDelegate delegate;
     delegate.setGLView(view);
     ASSERT_TRUE(delegate.applicationDidFinishLaunching());
     eng::Director* director = eng::Director::getInstance();
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 30);
-    EXPECT_EQ(director->getOpenGLView(), view.get());
+    EXPECT_EQ(director->getOpenGLView(), view);
     EXPECT_TRUE(director->isAnimating());
     director->mainLoop();
     ASSERT_NE(director->getRunningScene(), nullptr);
@@ -79,7 +80,6 @@ TEST_F(AppShellTest, LaunchRunsAnEmptySceneAtThirtyFramesAndFollowsBackgroundAnd
     EXPECT_TRUE(director->isAnimating());
     director->mainLoop();
     EXPECT_EQ(director->getTotalFrames(), frames + 1);
-    director->setOpenGLView(nullptr);
 }
 
 TEST_F(AppShellTest, DelegateStartsAtTheDefaultWallpaperRootAndIgnoresNullRoots) {
@@ -193,10 +193,9 @@ class TouchRecorder : public eng::Layer {
 };
 
 TEST_F(AppShellTest, RendererTouchesReachTheSceneInGlCoordinates) {
-    eng::RefPtr<eng::GLView> view(eng::GLView::createHeadless(100, 200));
-    ASSERT_TRUE(view);
+    ASSERT_NE(hostView(), nullptr);
     eng::Director* director = eng::Director::getInstance();
-    director->setOpenGLView(view);
+    director->reset();
     eng::Scene* scene = eng::Scene::create();
     TouchRecorder* layer = TouchRecorder::create();
     layer->setTouchEnabled(true);
@@ -210,10 +209,10 @@ TEST_F(AppShellTest, RendererTouchesReachTheSceneInGlCoordinates) {
     RendererHost::touchesBegin(4, 0, 0);
     // Extra ids without coordinates are ignored.
     RendererHost::touchesCancel({4, 5}, {1}, {2});
-    EXPECT_EQ(layer->events, (std::vector<std::string>{"began 3 10,180", "moved 3 15,170", "ended 3 15,170",
-                                                       "began 4 0,200", "cancelled 4 1,198"}));
+    EXPECT_EQ(layer->events,
+              (std::vector<std::string>{"began 3 10,1900", "moved 3 15,1890", "ended 3 15,1890",
+                                        "began 4 0,1920", "cancelled 4 1,1918"}));
     director->reset();
-    director->setOpenGLView(nullptr);
 }
 
 }  // namespace

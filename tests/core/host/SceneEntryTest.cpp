@@ -15,10 +15,8 @@ class SceneEntryTest : public TaskQueueFixture {};
 
 TEST_F(SceneEntryTest, ReloadsBuildTheThemeLayerAndOnlyTheWallpaperOneIsTheInstanceLayer) {
     const std::string root = testsupport::fixturePath("host/theme");
-    eng::RefPtr<eng::GLView> view(eng::GLView::createHeadless(90, 160));
-    ASSERT_TRUE(view);
+    ASSERT_NE(hostView(), nullptr);
     eng::Director* director = eng::Director::getInstance();
-    director->setOpenGLView(view);
     director->runWithScene(HelloWorld::sceneVoid());
     manager()->addTask(task(kTaskType_ReloadSence, {{"path", root}, {"release", "false"}}).get());
     frame();
@@ -44,7 +42,6 @@ TEST_F(SceneEntryTest, ReloadsBuildTheThemeLayerAndOnlyTheWallpaperOneIsTheInsta
     EXPECT_NE(SceneBridge::getInstanceLayer(), lock->getChildren()[0]);
     EXPECT_EQ(COrinSence::s_IntLockType, 1);
     director->reset();
-    director->setOpenGLView(nullptr);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include "core/host/AppDelegate.h"
 #include "core/host/CTaskManager.h"
 #include "core/host/HelloWorld.h"
+#include "core/host/RendererHost.h"
 #include "core/host/SceneBridge.h"
 #include "engine/Director.h"
+#include "engine/platform/GLView.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,15 @@ class TaskQueueFixture : public ::testing::Test {
         return t;
     }
     static void frame() { eng::Director::getInstance()->stepFrame(1.0f / 30); }
+    // The one GL view of the test program, as the renderer init makes it (a portrait 1080 × 1920
+    // headless context), current and given to the director. Views of their own would leave the
+    // engine's GL objects in a context that is gone.
+    static eng::GLView* hostView() {
+        RendererHost::init(nullptr, 1080, 1920);
+        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+        if (view) view->makeCurrent();
+        return view;
+    }
 
     std::vector<std::string> calls;
 };
