@@ -212,7 +212,9 @@ std::string makeJpeg(int width, int height) {
         }
     eng::Image image;
     EXPECT_TRUE(image.initWithRawData(rgba.data(), rgba.size(), width, height, false));
-    const std::string path = testsupport::outputPath("pattern.jpg");
+    // One file per test: test programs run their tests in parallel processes.
+    const std::string path = testsupport::outputPath(
+        std::string("pattern-") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".jpg");
     EXPECT_TRUE(image.saveToFile(path));
     return readBytes(path);
 }

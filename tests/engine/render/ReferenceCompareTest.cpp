@@ -15,11 +15,7 @@ const std::string kSample = testsupport::fixturePath("images/compare_sample.png"
 
 class ReferenceCompareTest : public testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(testsupport::readRgbaPng(kSample, reference_, width_, height_));
-        fs::remove(testsupport::outputPath("compare_sample-actual.png"));
-        fs::remove(testsupport::outputPath("compare_sample-diff.png"));
-    }
+    void SetUp() override { ASSERT_TRUE(testsupport::readRgbaPng(kSample, reference_, width_, height_)); }
     // Moves channel 0 of the first count pixels by delta, towards the middle of its range.
     std::vector<uint8_t> changed(int count, int delta) const {
         std::vector<uint8_t> out = reference_;
@@ -35,6 +31,9 @@ class ReferenceCompareTest : public testing::Test {
 
 TEST_F(ReferenceCompareTest, ToleranceAndShareOfPixelsBeyondIt) {
     ASSERT_EQ(width_ * height_, 64 * 64);
+    // Only this test removes these (tests run in parallel processes).
+    fs::remove(testsupport::outputPath("compare_sample-actual.png"));
+    fs::remove(testsupport::outputPath("compare_sample-diff.png"));
     // 0.5 % of 4096 pixels is 20.48: 20 pixels far off pass, 21 fail.
     EXPECT_TRUE(testsupport::matchesReference(reference_, width_, height_, kSample));
     EXPECT_TRUE(testsupport::matchesReference(changed(4096, 8), width_, height_, kSample));
