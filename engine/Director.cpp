@@ -8,6 +8,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Time.h"
+#include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
 
 #include <GLES2/gl2.h>
@@ -76,8 +77,8 @@ Vec2 Director::convertToGL(const Vec2& viewPoint) const {
 void Director::setGLDefaultValues() {
     if (!view_) return;
     glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Through the state cache, so that it never believes in a blend state GL no longer has.
+    GLStateCache::getInstance().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(0, 0, 0, 1);
     setProjection2D();
 }
