@@ -99,7 +99,8 @@ void CQMSprite::setTouchable(bool touchable) {
 }
 
 bool CQMSprite::onTouchBegan(eng::Touch* touch) {
-    if (!contaionsTouchLocation(touch)) return false;
+    // A sprite of a scene that is not on stage (built but never shown) takes no taps.
+    if (!isRunning() || !contaionsTouchLocation(touch)) return false;
     if (hadMission()) {
         doInsideClickEvent();
     } else {

@@ -187,4 +187,39 @@ TEST_F(ClickableSpriteTest, ClickActionsSuspendTheIdleActionsAndGiveThemBack) {
     EXPECT_EQ(sprite->getClickCounter(), 1);
 }
 
+TEST_F(ClickableSpriteTest, SpritesOfASceneNotOnStageTakeNoTaps) {
+    // The scene on stage goes; a new build of the theme is made but never shown.
+    eng::Director::getInstance()->replaceScene(eng::Scene::create());
+    eng::Director::getInstance()->stepFrame(0);
+    eng::RefPtr<COrinSence> hidden = general("click");
+    hidden->BuildSence(COrinSence::kSceneTypeWallpaper, 0);
+    tap(325, kRow);
+    EXPECT_TRUE(hostCalls().empty());
+}
+
+TEST_F(ClickableSpriteTest, ASceneReloadLeavesNothingBehind) {
+    eng::Director* director = eng::Director::getInstance();
+    auto reload = [&] {
+        eng::Scene* scene = eng::Scene::create();
+        COrinSence* layer = general("click").get();
+        layer->BuildSence(COrinSence::kSceneTypeWallpaper, 0);
+        scene->addChild(layer);
+        director->replaceScene(scene);
+        director->stepFrame(0);
+        tap(25, kRow);
+        director->replaceScene(eng::Scene::create());
+        director->stepFrame(0);
+        // What the registries hold until the next build: the process-wide parts and the names.
+        QMMultiSprite::collection()->removeAllObjects();
+        COrinSence::create();
+        director->stepFrame(0);
+    };
+    reload();  // pictures enter the texture cache
+    const std::size_t baseline = eng::Ref::liveObjectCount();
+    const std::size_t delegates = director->getTouchDispatcher()->delegateCount();
+    reload();
+    EXPECT_EQ(eng::Ref::liveObjectCount(), baseline);
+    EXPECT_EQ(director->getTouchDispatcher()->delegateCount(), delegates);
+}
+
 }  // namespace
