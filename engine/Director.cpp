@@ -77,7 +77,9 @@ Vec2 Director::convertToGL(const Vec2& viewPoint) const {
 void Director::setGLDefaultValues() {
     if (!view_) return;
     glDisable(GL_DEPTH_TEST);
-    // Through the state cache, so that it never believes in a blend state GL no longer has.
+    // Called for a new or restored context too: the cache forgets what it believed first, and
+    // the blend goes through it so that both agree.
+    GLStateCache::getInstance().invalidate();
     GLStateCache::getInstance().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(0, 0, 0, 1);
     setProjection2D();
