@@ -165,7 +165,7 @@ eng::FiniteTimeAction* anchorStep(eng::Node* target, float centreX, float centre
     });
 }
 
-// The step before a rotation or a scale: the anchor step when there is a sprite to move.
+// A rotation or a scale (or none) after the anchor step, when there is a sprite to move.
 eng::FiniteTimeAction* withAnchorStep(eng::FiniteTimeAction* action, eng::Node* target, float centreX,
                                       float centreY) {
     if (!target) return action;
@@ -226,11 +226,9 @@ eng::FiniteTimeAction* leafAction(const CModifierXml* m, std::size_t kind, eng::
                 reversible(eng::ScaleTo::create(duration, m->getFloatAttribute("pToScaleX") * s,
                                                 m->getFloatAttribute("pToScaleY") * s),
                            m);
-            // Reversed, the scale has no reverse: the anchor step alone is left.
-            if (!target) return scale;
-            return eng::Sequence::create({anchorStep(target, m->getFloatAttribute("pScaleCenterX"),
-                                                     m->getFloatAttribute("pScaleCenterY")),
-                                          scale});
+            // Reversed, a scale to has no reverse: the anchor step alone is left.
+            return withAnchorStep(scale, target, m->getFloatAttribute("pScaleCenterX"),
+                                  m->getFloatAttribute("pScaleCenterY"));
         }
         case kMove:
             return eng::Sequence::create({eng::MoveTo::create(0, positionOf(m, "pFromX", "pFromY")),
