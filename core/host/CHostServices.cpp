@@ -31,7 +31,10 @@ struct ActionArguments {
     ActionArguments& operator=(const ActionArguments&) = delete;
 };
 
+CHostServices::CallRecorder g_callRecorder = nullptr;
+
 void callStaticVoid(const char* className, const char* method) {
+    if (g_callRecorder) g_callRecorder(className, method);
     eng::JniMethodInfo info;
     if (!eng::JniHelper::getStaticMethodInfo(info, className, method, "()V")) return;
     info.env->CallStaticVoidMethod(info.classID, info.methodID);
@@ -52,6 +55,10 @@ void callActionVoid(const char* className, const std::string& action, const std:
 }
 
 }  // namespace
+
+void CHostServices::setCallRecorder(CallRecorder recorder) {
+    g_callRecorder = recorder;
+}
 
 void CHostServices::onEngineInitialized(jobject listener) {
     eng::JniMethodInfo info;

@@ -30,4 +30,9 @@ class CHostServices {
     static void vantorOpenDialog();
     // co/quelm/vantor/diy/font/combine/ActFontDiyCombine.reflashPosistion, fractions as "%f".
     static void reflashPosistion(float xFraction, float yFraction);
+
+    // Tests watch the argument-less static calls (class, method) in the order they are made,
+    // whether or not the host has the method. nullptr stops watching.
+    using CallRecorder = void (*)(const char* className, const char* method);
+    static void setCallRecorder(CallRecorder recorder);
 };

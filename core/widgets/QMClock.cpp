@@ -1,0 +1,81 @@
+#include "core/widgets/QMClock.h"
+
+#include "engine/nodes/LabelAtlas.h"
+#include "engine/platform/TimeOfDay.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kUpdateKey = "QMClock::onUpdate";
+constexpr float kContentWidth = 85;
+constexpr float kContentHeight = 90;
+constexpr const char* kResourceStartText = "00:00";
+
+}  // namespace
+
+QMClock* QMClock::create() {
+    auto* clock = new QMClock();
+    clock->m_bAtlasSupplied = false;
+    clock->initSpr();
+    clock->autorelease();
+    return clock;
+}
+
+QMClock* QMClock::create(const std::string& picture, int width, int height) {
+    auto* clock = new QMClock();
+    clock->m_sAtlasPath = picture;
+    clock->m_iWidth = width;
+    clock->m_iHeight = height;
+    clock->m_bAtlasSupplied = true;
+    clock->m_pAtlas =
+        eng::LabelAtlas::create(kResourceStartText, picture, width / kResourceCells, height, '0');
+    clock->initSpr();
+    clock->autorelease();
+    return clock;
+}
+
+QMClock::~QMClock() = default;
+
+std::string QMClock::timeText(int hour, int minute) {
+    char text[32];
+    // The four formats pad each field that needs it; with 0–23 and 0–59 this is "%02d:%02d".
+    if (hour <= 9 && minute <= 9) {
+        std::snprintf(text, sizeof text, "0%d:0%d", hour, minute);
+    } else if (hour > 9 && minute <= 9) {
+        std::snprintf(text, sizeof text, "%d:0%d", hour, minute);
+    } else if (hour <= 9) {
+        std::snprintf(text, sizeof text, "0%d:%d", hour, minute);
+    } else {
+        std::snprintf(text, sizeof text, "%d:%d", hour, minute);
+    }
+    return text;
+}
+
+void QMClock::initSpr() {
+    setContentSize(eng::Size{kContentWidth, kContentHeight});
+    if (!m_bAtlasSupplied) {
+        m_pAtlas = eng::LabelAtlas::create(getCurrentTime()->getString(), kBuiltInAtlas, kBuiltInCellWidth,
+                                           kBuiltInCellHeight, '0');
+    }
+    if (m_pAtlas) addChild(m_pAtlas.get());
+}
+
+eng::String* QMClock::getCurrentTime() {
+    const std::tm now = eng::TimeOfDay::localNow();
+    return eng::String::create(timeText(now.tm_hour, now.tm_min));
+}
+
+void QMClock::onUpdate(float) {
+    if (m_pAtlas) m_pAtlas->setString(getCurrentTime()->getString());
+}
+
+void QMClock::onEnter() {
+    eng::Node::onEnter();
+    schedule(
+        kUpdateKey, [this](float dt) { onUpdate(dt); }, kRefreshSeconds);
+}
+
+void QMClock::onExit() {
+    eng::Node::onExit();
+}

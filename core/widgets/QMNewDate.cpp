@@ -1,0 +1,60 @@
+#include "core/widgets/QMNewDate.h"
+
+#include "core/scene/Layout.h"
+#include "core/widgets/QMDate.h"
+#include "engine/nodes/LabelTTF.h"
+#include "engine/platform/TimeOfDay.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kUpdateKey = "QMNewDate::onUpdate";
+constexpr float kContentWidth = 85;
+constexpr float kContentHeight = 50;
+constexpr const char* kFontName = "Arial";
+constexpr float kFontSize = 60;
+
+}  // namespace
+
+QMNewDate* QMNewDate::create() {
+    auto* date = new QMNewDate();
+    date->autorelease();
+    return date;
+}
+
+QMNewDate::~QMNewDate() = default;
+
+std::string QMNewDate::dateText(const std::tm& time) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d月%d日  周%s", time.tm_mon + 1, time.tm_mday,
+                  QMDate::weekdayName(time.tm_wday));
+    return text;
+}
+
+eng::String* QMNewDate::getCurrentTime() {
+    return eng::String::create(dateText(eng::TimeOfDay::localNow()));
+}
+
+void QMNewDate::onUpdate(float) {
+    if (m_pLabel) m_pLabel->setString(getCurrentTime()->getString());
+}
+
+void QMNewDate::onEnter() {
+    eng::Node::onEnter();
+    removeAllChildren();
+    setContentSize(eng::Size{kContentWidth, kContentHeight});
+    m_pLabel = eng::LabelTTF::create(getCurrentTime()->getString(), kFontName, kFontSize);
+    if (m_pLabel) {
+        m_pLabel->setPosition(eng::Vec2{0, 0});
+        m_pLabel->setScale(scale1080And1920R());
+        m_pLabel->setAnchorPoint(eng::Vec2{0, 0});
+        addChild(m_pLabel.get());
+    }
+    schedule(
+        kUpdateKey, [this](float dt) { onUpdate(dt); }, kRefreshSeconds);
+}
+
+void QMNewDate::onExit() {
+    eng::Node::onExit();
+}

@@ -1,0 +1,105 @@
+#include "engine/platform/TimeOfDay.h"
+
+#include "engine/Director.h"
+#include "engine/platform/Time.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace eng {
+
+namespace {
+
+struct Pinned {
+    bool fixed = false;
+    int64_t epochSeconds = 0;
+    double sceneTimeAtPin = 0;
+};
+
+Pinned& pinned() {
+    static Pinned state;
+    return state;
+}
+
+double sceneTime() {
+    return Director::getInstance()->getTotalTime();
+}
+
+}  // namespace
+
+void TimeOfDay::setFixed(int64_t epochSeconds) {
+    Pinned& state = pinned();
+    state.fixed = true;
+    state.epochSeconds = epochSeconds;
+    state.sceneTimeAtPin = sceneTime();
+}
+
+void TimeOfDay::useDeviceClock() {
+    pinned().fixed = false;
+}
+
+bool TimeOfDay::isFixed() {
+    return pinned().fixed;
+}
+
+int64_t TimeOfDay::nowSeconds() {
+    Pinned& state = pinned();
+    if (!state.fixed) return time::wallClockSeconds();
+    const double now = sceneTime();
+    // A director reset starts scene time again at 0: the pinned moment then counts from there.
+    if (now < state.sceneTimeAtPin) state.sceneTimeAtPin = now;
+    // Frame steps of 1/30 s add up with rounding errors; a hair below a whole second still
+    // means that second has passed.
+    constexpr double kSlack = 1e-6;
+    return state.epochSeconds + static_cast<int64_t>(std::floor(now - state.sceneTimeAtPin + kSlack));
+}
+
+std::tm TimeOfDay::localNow() {
+    const std::time_t seconds = static_cast<std::time_t>(nowSeconds());
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return local;
+}
+
+bool TimeOfDay::parseLocal(const std::string& text, int64_t& epochSeconds, std::string& why) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char tail = 0;
+    if (text.size() != 19 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second,
+                    &tail) != 6 ||
+        text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') {
+        why = "expected YYYY-MM-DDTHH:MM:SS";
+        return false;
+    }
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) {
+        if (text[i] < '0' || text[i] > '9') {
+            why = "expected YYYY-MM-DDTHH:MM:SS";
+            return false;
+        }
+    }
+    if (year < 1970 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
+        second > 59) {
+        why = "a field is out of range";
+        return false;
+    }
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&local);
+    // mktime normalises 31 April into 1 May and a skipped DST hour into the next: refuse both.
+    if (seconds == static_cast<std::time_t>(-1) || local.tm_year != year - 1900 ||
+        local.tm_mon != month - 1 || local.tm_mday != day || local.tm_hour != hour ||
+        local.tm_min != minute) {
+        why = "no such local time";
+        return false;
+    }
+    epochSeconds = static_cast<int64_t>(seconds);
+    return true;
+}
+
+}  // namespace eng

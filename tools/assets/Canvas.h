@@ -1,0 +1,77 @@
+#pragma once
+// A small floating-point RGBA canvas for drawing the packaged pictures: shapes are given as
+// signed distance functions (negative inside, in pixels), so every edge is anti-aliased over
+// one pixel; paints are functions of the position, so gradients come for free. Text is drawn
+// from the engine's font rasteriser, fitted into boxes with an area filter.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace assets {
+
+struct Rgba {
+    float r = 0, g = 0, b = 0, a = 0;  // straight alpha, 0–1
+};
+
+Rgba rgb(int r, int g, int b, float a = 1);
+Rgba mix(const Rgba& x, const Rgba& y, float t);
+
+// Distance functions of the usual shapes.
+using Sdf = std::function<float(float x, float y)>;
+using Paint = std::function<Rgba(float x, float y)>;
+
+Sdf circle(float cx, float cy, float radius);
+Sdf ring(float cx, float cy, float radius, float halfWidth);
+Sdf roundedBox(float cx, float cy, float halfWidth, float halfHeight, float radius);
+Sdf segment(float x0, float y0, float x1, float y1, float halfWidth);
+// The ring between the angles (degrees, clockwise from 3 o'clock with y down).
+Sdf arc(float cx, float cy, float radius, float halfWidth, float fromDegrees, float toDegrees);
+Sdf triangle(float x0, float y0, float x1, float y1, float x2, float y2);
+Sdf unite(Sdf a, Sdf b);
+Sdf subtract(Sdf a, Sdf b);
+
+Paint solid(const Rgba& colour);
+
+class Canvas {
+  public:
+    Canvas(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    void fill(const Sdf& shape, const Paint& paint);
+    void fill(const Sdf& shape, const Rgba& colour) { fill(shape, solid(colour)); }
+    // Every pixel painted (gradient backgrounds).
+    void paintAll(const Paint& paint);
+    // A soft copy of the shape: its coverage blurred by radius pixels, drawn in colour.
+    void glow(const Sdf& shape, float radius, const Rgba& colour);
+
+    // Text fitted into the box (x, y from the top-left, w × h): the ink of the reference
+    // characters sets the vertical band (so digits share a baseline and height), each text
+    // keeps its own width, scaled by squeeze horizontally, and is centred in the box.
+    struct TextStyle {
+        std::string font = "Liberation Sans";
+        std::string reference = "0123456789";
+        float bandFraction = 0.75f;  // share of the box height the reference ink fills
+        float squeeze = 1.0f;
+    };
+    bool text(const std::string& text, float x, float y, float w, float h, const TextStyle& style,
+              const Rgba& colour, float shadowRadius = 0, const Rgba& shadow = {});
+
+    // Writes a PNG through the engine's image writer.
+    bool save(const std::string& path) const;
+
+  private:
+    void blend(int x, int y, const Rgba& colour, float coverage);
+    // Coverage of the text in the box, width × height floats.
+    bool textCoverage(const std::string& text, float x, float y, float w, float h, const TextStyle& style,
+                      std::vector<float>& coverage);
+
+    int width_, height_;
+    std::vector<float> pixels_;  // premultiplied RGBA
+};
+
+// Separable box blur, three passes (close to a Gaussian), of a width × height field.
+void blur(std::vector<float>& field, int width, int height, float radius);
+
+}  // namespace assets
