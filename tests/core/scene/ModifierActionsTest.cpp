@@ -1,5 +1,6 @@
 #include "core/scene/CModifierActionBuilder.h"
 #include "core/theme/CModifierXml.h"
+#include "core/theme/ThemeTables.h"
 #include "core/widgets/CQMSprite.h"
 
 #include "engine/actions/DelayTime.h"
@@ -449,6 +450,44 @@ TEST_F(GeneralModifierTest, ARotatingSpriteIsReleasedWithItsScene) {
     }
     director_->stepFrame(0);
     EXPECT_EQ(eng::Ref::liveObjectCount(), baseline);
+}
+
+TEST_F(ModifierActions, HostileValuesOfEveryTypeBuildAndRunWithoutHarm) {
+    struct Values {
+        const char* real;     // every float attribute
+        const char* integer;  // every integer attribute, and the second of each pair
+        bool loop;            // also repeated forever (not with rounds of a microsecond)
+    };
+    const Values values[] = {{"-5", "-2147483648", true},
+                             {"1e39", "2147483647", true},
+                             {"0", "0", true},
+                             {"x", "1e9", true},
+                             {"0.0000001", "99999999999", false}};
+    const char* realNames[] = {"pDuration",  "pFromRotation", "pToScaleX", "pRotationCenterX", "pX",
+                               "pFromAlpha", "pHeight",       "pSkewX",    "pAmplitude"};
+    const char* integerNames[] = {"pToRotation", "pToScaleY", "pScaleCenterY", "pY",    "pToAlpha",
+                                  "pTimes",      "pSeed",     "pLine",         "pWaves"};
+    for (std::size_t kind = 0; kind < kSpriteModifierTypeCount; ++kind) {
+        for (const Values& v : values) {
+            const std::string f = v.real, n = v.integer;
+            std::string leaf = std::string("<modify type=\"") + szSpriteModifierType[kind] + "\"";
+            for (const char* name : realNames) leaf += std::string(" ") + name + "=\"" + f + "\"";
+            for (const char* name : integerNames) leaf += std::string(" ") + name + "=\"" + n + "\"";
+            leaf += " pSize=\"" + n + "," + f + "\" p3Points=\";," + f + ";" + n + ",,\" pReverse=\"true\">";
+            leaf += "<point x=\"" + f + "\" y=\"" + n + "\"/><modify type=\"Hide\"/></modify>";
+            const std::string loop = v.loop ? "<modify type=\"LoopEntitymodify\">" + leaf + "</modify>" : "";
+            const std::string xml = "<modify>" + loop + leaf + "</modify>";
+            SCOPED_TRACE(xml);
+            CModifierXml* tree = CModifierXml::create(false);
+            ASSERT_TRUE(tree->loadDataFromBuffer(xml, ""));
+            eng::RefPtr<eng::Array> actions =
+                CModifierActionBuilder::GeneralOutActions(tree, sprite_.get(), 720, 1280);
+            for (const auto& action : *actions) sprite_->runAction(static_cast<eng::Action*>(action.get()));
+            stepTo(0.375);
+            sprite_->stopAllActions();
+            director_->stepFrame(0);
+        }
+    }
 }
 
 }  // namespace
