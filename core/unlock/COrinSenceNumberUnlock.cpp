@@ -1,9 +1,20 @@
-// The PIN unlock control of the lock screen, placed on the scene layer by BuildSence. Not built
-// yet: the lock screen shows no PIN unlock.
+// Lock type 3's PIN unlock, placed on the scene layer by BuildSence.
 #include "core/scene/COrinSence.h"
+#include "core/scene/Layout.h"
+#include "core/unlock/CCNumberLayer.h"
 
 #include "engine/base/Log.h"
 
+namespace {
+constexpr float kPlacedX = 0.2f, kPlacedY = 0.8f;
+}
+
 void COrinSence::addNumberUnlockLayer() {
-    ENG_LOG_DEBUG("COrinSence", "PIN unlock not built yet: addNumberUnlockLayer adds nothing");
+    CCNumberLayer* layer = CCNumberLayer::createPlaced(qmp(kPlacedX, kPlacedY));
+    if (!layer) {
+        ENG_LOG_ERROR("COrinSence", "addNumberUnlockLayer: the PIN layer cannot be made");
+        return;
+    }
+    ENG_LOG_DEBUG("COrinSence", "addNumberUnlockLayer");
+    addChild(layer);
 }

@@ -1,9 +1,15 @@
-// The ordinary unlock control of the lock screen, placed on the scene layer by BuildSence. Not built
-// yet: the lock screen shows no ordinary unlock.
+// The ordinary unlock with its pull handle; no lock type selects it, the builder offers it.
 #include "core/scene/COrinSence.h"
+#include "core/unlock/CCOrdinaryLayer.h"
 
 #include "engine/base/Log.h"
 
 void COrinSence::addOrdinaryUnlockLayer() {
-    ENG_LOG_DEBUG("COrinSence", "ordinary unlock not built yet: addOrdinaryUnlockLayer adds nothing");
+    CCOrdinaryLayer* layer = CCOrdinaryLayer::createPlaced();
+    if (!layer) {
+        ENG_LOG_ERROR("COrinSence", "addOrdinaryUnlockLayer: the ordinary layer cannot be made");
+        return;
+    }
+    ENG_LOG_DEBUG("COrinSence", "addOrdinaryUnlockLayer");
+    addChild(layer);
 }
