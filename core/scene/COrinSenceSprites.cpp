@@ -22,6 +22,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace {
@@ -31,6 +33,10 @@ constexpr const char* kTag = "COrinSence";
 constexpr float kFrameDelayUnit = 0.001f;
 // Composite parts with a mission this long or shorter stay untouchable.
 constexpr std::size_t kMinMissionLength = 5;
+// More cells than any frame animation needs: a larger grid is a broken theme, not a sheet.
+constexpr long long kMaxGridCells = 4096;
+// Cell heights come from a division: a whole number of rows may read as a hair less.
+constexpr float kCellRoundingSlack = 1e-3f;
 
 bool equalsIgnoringCase(const std::string& a, const char* b) {
     return strcasecmp(a.c_str(), b) == 0;
@@ -78,29 +84,38 @@ struct GridFrames {
     eng::Size cell;
 };
 
+// Cells first … last of a grid of columns to a row and cellCount cells, with the times in
+// milliseconds listed in times; a range longer than its list keeps the last time given, and
+// negative times count as 0.
+void cutRange(GridFrames& grid, eng::Texture2D* texture, int columns, long long cellCount, int first,
+              int last, const std::string& times) {
+    eng::RefPtr<eng::Array> parts = splitByChar(times, ",");
+    float units = 0;
+    const long long end = std::min<long long>(last, cellCount - 1);
+    for (long long k = std::max(first, 0); k <= end; ++k) {
+        if (auto* text = static_cast<eng::String*>(parts->objectAtIndex(static_cast<std::size_t>(k - first))))
+            units = static_cast<float>(std::max(text->intValue(), 0));
+        eng::SpriteFrame* frame =
+            eng::Animation::gridSpriteFrame(texture, grid.cell, columns, static_cast<int>(k));
+        if (!frame) continue;
+        grid.frames.emplace_back(frame);
+        grid.units.push_back(units);
+    }
+}
+
 GridFrames cutGrid(eng::Texture2D* texture, int columns, int rows, int first, int last,
                    const std::string& times, float eachUnits) {
     GridFrames grid;
-    if (!texture || columns <= 0 || rows <= 0) return grid;
+    if (!texture || columns <= 0 || rows <= 0 || static_cast<long long>(columns) * rows > kMaxGridCells)
+        return grid;
     const eng::Size size = texture->getContentSize();
     grid.cell = eng::Size{size.width / static_cast<float>(columns), size.height / static_cast<float>(rows)};
     if (first != 0 || last != 0) {
-        eng::RefPtr<eng::Array> parts = splitByChar(times, ",");
-        float lastUnits = 0;
-        for (int k = first; k <= last && k >= 0; ++k) {
-            // A range longer than its time list keeps the last time given.
-            if (auto* text =
-                    static_cast<eng::String*>(parts->objectAtIndex(static_cast<std::size_t>(k - first))))
-                lastUnits = static_cast<float>(text->intValue());
-            eng::SpriteFrame* frame = eng::Animation::gridSpriteFrame(texture, grid.cell, columns, k);
-            if (!frame) continue;
-            grid.frames.emplace_back(frame);
-            grid.units.push_back(lastUnits);
-        }
+        cutRange(grid, texture, columns, static_cast<long long>(columns) * rows, first, last, times);
     } else {
         for (const auto& frame : eng::Animation::gridSpriteFrames(texture, columns, rows)) {
             grid.frames.push_back(frame);
-            grid.units.push_back(eachUnits);
+            grid.units.push_back(std::max(eachUnits, 0.0f));
         }
     }
     return grid;
@@ -333,19 +348,11 @@ void COrinSence::papserClickEvent(CSpriteXml* description, CQMSprite* sprite, co
             } else {
                 GridFrames frames;
                 frames.cell = eng::Size{cellWidth, cellHeight};
-                eng::RefPtr<eng::Array> times = splitByChar(item->getAttributeText("eachDuration"), ",");
-                float units = 0;
-                const int firstIndex = item->getIntAttribute("firstIndex");
-                const int lastIndex = item->getIntAttribute("lastIndex");
-                for (int k = firstIndex; k <= lastIndex && k >= 0; ++k) {
-                    if (auto* text = static_cast<eng::String*>(
-                            times->objectAtIndex(static_cast<std::size_t>(k - firstIndex))))
-                        units = static_cast<float>(text->intValue());
-                    eng::SpriteFrame* frame = eng::Animation::gridSpriteFrame(grid, frames.cell, columns, k);
-                    if (!frame) continue;
-                    frames.frames.emplace_back(frame);
-                    frames.units.push_back(units);
-                }
+                const auto rows =
+                    static_cast<long long>(grid->getContentSize().height / cellHeight + kCellRoundingSlack);
+                cutRange(frames, grid, columns, std::min(rows * columns, kMaxGridCells),
+                         item->getIntAttribute("firstIndex"), item->getIntAttribute("lastIndex"),
+                         item->getAttributeText("eachDuration"));
                 eng::Animation* clip = animationOf(frames);
                 const int loopCount = item->getIntAttribute("loopCount");
                 if (loopCount > 0) clip->setLoops(static_cast<unsigned int>(loopCount));

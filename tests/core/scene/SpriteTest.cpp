@@ -96,6 +96,18 @@ TEST_F(SpriteTest, GridFramesAreCutRowByRowWithDelaysInMilliseconds) {
     }
 }
 
+TEST_F(SpriteTest, OversizedGridsAndRangesAreCutToThePicture) {
+    // 10^10 cells of a 32 × 16 picture: refused rather than cut.
+    EXPECT_EQ(build("grid", "huge.xml", 1080, 1920, "huge"), nullptr);
+    // A range running to the largest index stops at the grid's last cell; a negative time is 0.
+    auto* sprite = dynamic_cast<CQMSprite*>(build("grid", "longrange.xml", 1080, 1920, "long"));
+    ASSERT_NE(sprite, nullptr);
+    const auto frames = framesOf(sprite->getInitializingFrameAction());
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].first, eng::Rect(3 * kCell, kCell, kCell, kCell));
+    EXPECT_EQ(frames[1].second, 0.0f);
+}
+
 TEST_F(SpriteTest, UnknownKindsBuildNothingAndMissingPicturesFail) {
     testsupport::LogCapture log;
     EXPECT_EQ(build("grid", "unknown.xml", 1080, 1920, "u"), nullptr);
