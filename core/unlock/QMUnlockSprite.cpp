@@ -166,8 +166,15 @@ void QMUnlockSprite::onTouchMoved(eng::Touch* touch) {
                            kTrackFraction / kTrackSteps));
     const double b = withIn(kTrackStart);
     auto mark = [b, d](double k) { return b + k * d; };
+    // Stopping freezes what the picture shows: the drag animation would otherwise put its
+    // original frame back and undo the texture the zone has just shown.
     auto stop = [this] {
-        if (m_pPicture) m_pPicture->stopAllActions();
+        if (!m_pPicture) return;
+        const eng::RefPtr<eng::Texture2D> shown = m_pPicture->getTexture();
+        const eng::Rect rect = m_pPicture->getTextureRect();
+        m_pPicture->stopAllActions();
+        m_pPicture->setTexture(shown.get());
+        m_pPicture->setTextureRect(rect);
     };
     if (strictlyBetween(x, mark(1), mark(2)) || strictlyBetween(x, mark(9), mark(10))) {
         stop();
