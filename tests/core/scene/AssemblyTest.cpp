@@ -2,6 +2,10 @@
 // lock types, and themes with broken parts.
 #include "core/scene/CInfoManager.h"
 #include "core/scene/COrinSence.h"
+#include "core/unlock/CCLinkingLayer.h"
+#include "core/unlock/CCNumberLayer.h"
+#include "core/unlock/QMUnlockSprite.h"
+#include "core/widgets/QMNewClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SceneFixture.h"
 
@@ -39,35 +43,42 @@ TEST_F(AssemblyTest, OnlyTheFirstBackgroundIsShown) {
 }
 
 TEST_F(AssemblyTest, LockTypeChoosesTheControls) {
+    // What the controls put on the layer after the background, by kind.
+    struct Kinds {
+        bool slide = false, clock = false, pattern = false, pin = false;
+        bool operator==(const Kinds&) const = default;
+    };
     struct Case {
         int lockType;
-        std::vector<std::string> controls;  // the operations' log lines, in order
+        Kinds kinds;
     } cases[] = {
-        {0, {"addQuelmUnlockLayer"}},
-        {1, {"addClockLayer"}},
-        {2, {"addClockLayer", "addLinkUnlockLayer"}},
-        {3, {"addClockLayer", "addNumberUnlockLayer"}},
-        {7, {}},
+        {0, {true, false, false, false}},  // the slide unlock brings its own clock
+        {1, {false, true, false, false}}, {2, {false, true, true, false}},
+        {3, {false, true, false, true}},  {7, {}},
     };
-    const std::vector<std::string> all{"addQuelmUnlockLayer", "addClockLayer", "addLinkUnlockLayer",
-                                       "addNumberUnlockLayer", "addOrdinaryUnlockLayer"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lockType);
         eng::RefPtr<COrinSence> layer = general("bg-single");
-        testsupport::LogCapture log;
         layer->BuildSence(COrinSence::kSceneTypeLockScreen, c.lockType);
         EXPECT_EQ(COrinSence::s_IntLockType, c.lockType);
-        std::vector<std::string> called;
-        for (const auto& line : log.lines()) {
-            for (const std::string& op : all)
-                if (line.message.find(op) != std::string::npos) called.push_back(op);
+        Kinds found;
+        for (eng::Node* child : layer->getChildren()) {
+            found.slide = found.slide || dynamic_cast<QMUnlockSprite*>(child);
+            found.clock = found.clock || dynamic_cast<QMNewClock*>(child);
+            found.pattern = found.pattern || dynamic_cast<CCLinkingLayer*>(child);
+            found.pin = found.pin || dynamic_cast<CCNumberLayer*>(child);
         }
-        EXPECT_EQ(called, c.controls);
+        EXPECT_TRUE(found == c.kinds);
+        if (c.lockType == 7) {
+            EXPECT_EQ(layer->getChildrenCount(), 1u);
+        }
     }
-    // A wallpaper build leaves the lock type of the last lock-screen build.
+    // A wallpaper build leaves the lock type of the last lock-screen build and adds no control.
     COrinSence::s_IntLockType = 2;
-    general("bg-single")->BuildSence(COrinSence::kSceneTypeWallpaper, 3);
+    eng::RefPtr<COrinSence> wallpaper = general("bg-single");
+    wallpaper->BuildSence(COrinSence::kSceneTypeWallpaper, 3);
     EXPECT_EQ(COrinSence::s_IntLockType, 2);
+    EXPECT_EQ(wallpaper->getChildrenCount(), 1u);
 }
 
 TEST_F(AssemblyTest, DesignSizeComesFromTheRootFile) {
