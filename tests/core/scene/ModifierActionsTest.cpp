@@ -381,6 +381,20 @@ TEST_F(ModifierActions, AnchorStepMovesTheAnchorOnceAndKeepsTheNodeInPlace) {
     EXPECT_EQ(log.lines().size(), 2u);
 }
 
+TEST_F(ModifierActions, AnchorStepOfAScaledSpriteShiftsByTheUnscaledAnchorChange) {
+    // The step re-places the node by (anchor change) x content size whatever its scale, as
+    // themes have always seen it: a sprite at scale 2 shows a small jump at its first turn.
+    sprite_->setScale(2);
+    auto* action =
+        CModifierActionBuilder::creatModifierFromXmlPath(modifierFile("rotation.xml"), sprite_.get(), 0, 0);
+    ASSERT_NE(action, nullptr);
+    sprite_->runAction(action);
+    stepTo(0.125);
+    EXPECT_EQ(sprite_->getAnchorPoint(), eng::Vec2(0.25f, 0.8f));
+    EXPECT_NEAR(sprite_->getPosition().x, 515, 1e-3f);
+    EXPECT_NEAR(sprite_->getPosition().y, 975, 1e-3f);
+}
+
 TEST_F(ModifierActions, AnchorOfAnEmptySpriteIsTheMissingCentresAnchor) {
     sprite_->setContentSize(eng::Size(0, 0));
     auto* action =
