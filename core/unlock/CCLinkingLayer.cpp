@@ -89,8 +89,8 @@ void CCLinkingLayer::initDrawColor() {
 }
 
 eng::Color3B CCLinkingLayer::getLineColor() const {
-    return eng::Color3B(static_cast<uint8_t>(m_iRed), static_cast<uint8_t>(m_iGreen),
-                        static_cast<uint8_t>(m_iBlue));
+    return eng::Color3B{static_cast<uint8_t>(m_iRed), static_cast<uint8_t>(m_iGreen),
+                        static_cast<uint8_t>(m_iBlue)};
 }
 
 eng::Vec2 CCLinkingLayer::getLinkNodePosition(int i) {
