@@ -1,6 +1,7 @@
 #include "core/host/SceneBridge.h"
 
 #include "core/scene/COrinSence.h"
+#include "core/touch/CQMTouchMgr.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -60,6 +61,8 @@ void updateMyText() {}
 
 void removeMyText() {}
 
-void releaseTouchEffects() {}
+void releaseTouchEffects() {
+    CQMTouchMgr::release();
+}
 
 }  // namespace SceneBridge

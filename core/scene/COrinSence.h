@@ -16,11 +16,13 @@
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Layer.h"
 
+#include <functional>
 #include <string>
 
 namespace eng {
 class FiniteTimeAction;
 class Node;
+class ParticleSystemQuad;
 class Texture2D;
 class Touch;
 }  // namespace eng
@@ -28,6 +30,8 @@ class Touch;
 class CBackgroundInfo;
 class CDecorationInfo;
 class CEffectInfo;
+class CEffectXml;
+class CXmlData;
 class CModifierXml;
 class CQMSprite;
 class CResourceImageInfo;
@@ -100,6 +104,40 @@ class COrinSence : public eng::Layer {
     const std::string& getThemeRoot() const { return m_themeRoot; }
     // Makes dir the only extra search path of the file utilities (sprite and effect builds).
     static void useSearchDirectory(const std::string& dir);
+
+    // --- particle effects and decorations (COrinSenceEffects.cpp, COrinSenceDecorations.cpp) ---
+    // An effect directory's effect file as a quad particle system, appended to the decorations
+    // or the effects; false when the file or its particle picture cannot be loaded.
+    bool BuildEffects(const std::string& effectFile, bool intoDecorations);
+    void initEmitterPosition(eng::ParticleSystemQuad* system, const std::string& pCenterX,
+                             const std::string& pCenterY, CEffectXml* file);
+    void initInitializer(CEffectXml* file, eng::ParticleSystemQuad* system, const std::string& width,
+                         const std::string& height);
+    void initModifier(CEffectXml* file, eng::ParticleSystemQuad* system, const std::string& width,
+                      const std::string& height);
+    // A ".plist" item of the effects or decorations section: appended to target, or made the
+    // touch particle when its "globalEffect" is "Particle".
+    bool BuildDefinitionFileEffect(CXmlData* item, eng::Array* target);
+    bool BuildDecorationSprite(CXmlData* item);
+    bool BuildDecorationEffect(CXmlData* item);
+    bool BuildDecorationText(CXmlData* item);
+
+    // --- text decorations (COrinSenceDecorationText.cpp, where the label subsystem plugs in) ---
+    struct DecorationText {
+        std::string resourcePath;  // "%s/%s": theme root, the item's relation segment
+        std::string src;           // the label style's name
+        std::string content;
+        std::string fontName;
+        float fontSize = 0;
+    };
+    // The label of a text item with its animation started (autoreleased), or nullptr.
+    static eng::Node* createDecorationLabel(const DecorationText& text);
+    // Registers the label as "myText", replacing an earlier one.
+    static void registerQuelmText(eng::Node* label);
+    static eng::Node* getQuelmText();
+    using DecorationLabelFactory = std::function<eng::Node*(const DecorationText&)>;
+    // Until the label factory exists: what makes the labels (empty: none).
+    static void setDecorationLabelFactory(DecorationLabelFactory factory);
 
     // Particle alpha values that carry over between the effects of one builder.
     float m_fParticleAlphaMean = 1.0f;

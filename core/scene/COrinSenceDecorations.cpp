@@ -1,43 +1,106 @@
-// The "decorate" section. Sprite items are built here from their sprite directories; the
-// ripple and particle touch effects, particle effect items and animated text items are not
-// built yet and are left out with a log line.
+// The "decorate" section: sprites from sprite directories, particle effects (".plist" files
+// or effect directories) and animated texts, in file order. A sprite item may instead install
+// the ripple touch effect and a ".plist" item the touch particle; a later one replaces an
+// earlier one as the touch effect.
 #include "core/scene/COrinSence.h"
+#include "core/scene/Layout.h"
 #include "core/theme/CDecorationFlag.h"
 #include "core/theme/CDecorationInfo.h"
 #include "core/theme/ThemePaths.h"
+#include "core/touch/CQMTouchMgr.h"
+#include "core/touch/CZaviRippleSprite.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Value.h"
 
 namespace {
+
 constexpr const char* kTag = "COrinSence";
-}
+constexpr const char* kRippleEffect = "Ripple";
+// The packaged picture of the ripple surface (replaced by the background's when there is one).
+constexpr const char* kRippleTexture = "lwp/ripple_texture.png";
+
+}  // namespace
 
 bool COrinSence::GeneralDecorations(CDecorationInfo* section) {
     if (!section) return false;
     for (std::size_t i = 0; CXmlData* item = section->getChildObject(i); ++i) {
-        const int kind = CDecorationFlag::decorationKindOf(item);
-        if (kind == kDecorationSprite) {
-            if (item->getAttributeText("globalEffect") == "Ripple") {
-                ENG_LOG_DEBUG(kTag, "ripple touch effect not built yet: decoration %zu left out", i);
-                continue;
-            }
-            const std::string& segment = QM::relationSegment(item);
-            const std::string& src = item->getAttributeText("src");
-            std::string dir, file;
-            if (!QM::resourceDirectoryPath(m_themeRoot, segment, src, dir) ||
-                !QM::spriteFilePath(m_themeRoot, segment, src, file))
-                continue;
-            useSearchDirectory(dir);
-            BuildSpites(file, item->getFloatAttribute("x"), item->getFloatAttribute("y"),
-                        item->getAttributeText("name"), dir, item->getFloatAttribute("width"),
-                        item->getFloatAttribute("height"));
-        } else if (kind == kDecorationEffect) {
-            ENG_LOG_DEBUG(kTag, "decoration effects not built yet: '%s' left out",
-                          item->getAttributeText("src").c_str());
-        } else if (kind == kDecorationText) {
-            ENG_LOG_DEBUG(kTag, "decoration texts not built yet: '%s' left out",
-                          item->getAttributeText("name").c_str());
+        switch (CDecorationFlag::decorationKindOf(item)) {
+            case kDecorationSprite:
+                BuildDecorationSprite(item);
+                break;
+            case kDecorationEffect:
+                BuildDecorationEffect(item);
+                break;
+            case kDecorationText:
+                BuildDecorationText(item);
+                break;
+            default:
+                break;
         }
     }
+    return true;
+}
+
+bool COrinSence::BuildDecorationSprite(CXmlData* item) {
+    if (item->getAttributeText("globalEffect") == kRippleEffect) {
+        CZaviRippleSprite* ripple = CZaviRippleSprite::rippleSpriteWithFile(kRippleTexture);
+        if (!ripple) {
+            ENG_LOG_ERROR(kTag, "#### Error : cannot load %s: no ripple touch effect", kRippleTexture);
+            return false;
+        }
+        ripple->setAnchorPoint({0, 1});
+        ripple->setPosition({0, 0});
+        ripple->setScale(scaleMaxR(CQMTouchMgr::kRippleDesignWidth, CQMTouchMgr::kRippleDesignHeight));
+        CQMTouchMgr* manager = CQMTouchMgr::getInstance();
+        manager->setCurrentEffect(ripple);
+        manager->setRippleRunningTime(0);
+        manager->setCurrentType(eng::String::create(kRippleEffect));
+        return true;
+    }
+    const std::string& segment = QM::relationSegment(item);
+    const std::string& src = item->getAttributeText("src");
+    std::string dir, file;
+    if (!QM::resourceDirectoryPath(m_themeRoot, segment, src, dir) ||
+        !QM::spriteFilePath(m_themeRoot, segment, src, file))
+        return false;
+    useSearchDirectory(dir);
+    return BuildSpites(file, item->getFloatAttribute("x"), item->getFloatAttribute("y"),
+                       item->getAttributeText("name"), dir, item->getFloatAttribute("width"),
+                       item->getFloatAttribute("height"));
+}
+
+bool COrinSence::BuildDecorationEffect(CXmlData* item) {
+    const std::string& src = item->getAttributeText("src");
+    if (src.find(".plist") != std::string::npos) return BuildDefinitionFileEffect(item, m_pDecorations.get());
+    const std::string& segment = QM::relationSegment(item);
+    std::string dir, file;
+    if (!QM::resourceDirectoryPath(m_themeRoot, segment, src, dir) ||
+        !QM::effectFilePath(m_themeRoot, segment, src, file))
+        return false;
+    useSearchDirectory(dir);
+    return BuildEffects(file, true);
+}
+
+bool COrinSence::BuildDecorationText(CXmlData* item) {
+    DecorationText text;
+    const std::string& segment = QM::relationSegment(item);
+    text.resourcePath = m_themeRoot + "/" + segment;
+    text.src = item->getAttributeText("src");
+    text.content = item->getAttributeText("content");
+    text.fontName = item->getAttributeText("fontname");
+    text.fontSize = static_cast<float>(item->getIntAttribute("fontsize"));
+    eng::Node* label = createDecorationLabel(text);
+    if (!label) {
+        ENG_LOG_DEBUG(kTag, "text decoration '%s' made no label", item->getAttributeText("name").c_str());
+        return false;
+    }
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(qmp(item->getFloatAttribute("x"), item->getFloatAttribute("y"),
+                           item->getFloatAttribute("width"), item->getFloatAttribute("height")));
+    // Always this key: a later text item replaces an earlier one there.
+    registerQuelmText(label);
+    getDecorationObjects()->setObject(label, item->getAttributeText("name"));
+    m_pDecorations->addObject(label);
     return true;
 }
