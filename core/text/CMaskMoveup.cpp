@@ -1,0 +1,94 @@
+#include "core/text/CMaskMoveup.h"
+
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteBatchNode.h"
+#include "engine/render/RenderTexture.h"
+
+#include <cmath>
+
+namespace {
+constexpr float kTurnedOver = 180;
+}
+
+CMaskMoveup::CMaskMoveup(bool touchable) : CLabelBase(touchable) {
+    labelType = kLabelColorMask;
+}
+
+CMaskMoveup::~CMaskMoveup() = default;
+
+CMaskMoveup* CMaskMoveup::create(const std::string& text, bool touchable, const std::string& fontName,
+                                 float fontSize, const eng::Size& dimensions, eng::TextHAlignment alignment) {
+    auto* label = new CMaskMoveup(touchable);
+    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
+        label->release();
+        return nullptr;
+    }
+    label->setMaskShow(false);
+    label->autorelease();
+    return label;
+}
+
+void CMaskMoveup::startAnimation() {
+    setMaskShow(true);
+    basePosition = getPosition();
+    schedule(
+        kTimerKey, [this](float dt) { execAnimation(dt); }, animationInterval);
+}
+
+void CMaskMoveup::stopAnimation() {
+    unschedule(kTimerKey);
+    setPosition(basePosition);
+    setMaskShow(false);
+    updateLabel();
+}
+
+void CMaskMoveup::updateMask() {
+    if (!maskBatch || !maskBatch->getTexture()) return;
+    eng::Texture2D* texture = maskBatch->getTexture();
+    const eng::Size size = maskTextureSize();
+    tileWidth = static_cast<int32_t>(size.width);
+    tileHeight = static_cast<int32_t>(size.height);
+    if (tileWidth <= 0 || tileHeight <= 0) return;
+    const int32_t stripHeight = textHeight + tileHeight;
+    const int tiles = static_cast<int>(std::ceil(static_cast<double>(stripHeight) / tileHeight));
+    eng::RenderTexture* strip = eng::RenderTexture::create(tileWidth, stripHeight);
+    if (!strip) return;
+    // Premultiplied transparent: see the text image's clear.
+    strip->beginWithClear(0, 0, 0, 0);
+    for (int i = 0; i < tiles; ++i) {
+        eng::Sprite* tile = eng::Sprite::createWithTexture(texture);
+        if (!tile) continue;
+        tile->setPosition(eng::Vec2{tileWidth * 0.5f, stripHeight - tileHeight * (i + 0.5f)});
+        if (i % 2 == 1) tile->setRotation(kTurnedOver);
+        tile->visit();
+    }
+    strip->end();
+    eng::Sprite* sprite = eng::Sprite::createWithTexture(strip->getTexture());
+    if (!sprite) return;
+    sprite->setFlipY(true);
+    sprite->setScaleX(static_cast<float>(textWidth) / tileWidth);
+    sprite->setAnchorPoint(eng::Vec2{0.5f, 1});
+    sprite->setPosition(eng::Vec2{textWidth * 0.5f, static_cast<float>(textHeight)});
+    stripSprite = sprite;
+}
+
+void CMaskMoveup::execAnimation(float) {
+    if (stripSprite) {
+        float y = stripSprite->getPositionY();
+        if (movingUp) {
+            y += kStep;
+            if (y >= textHeight + tileHeight) movingUp = false;
+        } else {
+            y -= kStep;
+            if (y <= textHeight) movingUp = true;
+        }
+        stripSprite->setPositionY(y);
+    }
+    updateLabel();
+}
+
+eng::Sprite* CMaskMoveup::getTextSprite() {
+    return renderTextSprite([this] {
+        if (maskShow) drawMask(stripSprite.get());
+    });
+}

@@ -1,0 +1,23 @@
+#include "core/text/CRainbowRotation.h"
+
+CRainbowRotation::CRainbowRotation(bool touchable) : CPinkTransform(touchable) {
+    labelType = kLabelRainbowRotation;
+}
+
+CRainbowRotation* CRainbowRotation::create(const std::string& text, bool touchable,
+                                           const std::string& fontName, float fontSize,
+                                           const eng::Size& dimensions, eng::TextHAlignment alignment) {
+    auto* label = new CRainbowRotation(touchable);
+    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
+        label->release();
+        return nullptr;
+    }
+    label->setMaskShow(false);
+    label->autorelease();
+    return label;
+}
+
+int32_t CRainbowRotation::nextAngle(int32_t current) const {
+    // Truncating remainder: 0, -30, ..., -330, 0.
+    return (current - kStepDegrees) % kFullTurn;
+}

@@ -1,0 +1,60 @@
+#include "core/text/CRightFlowLabel.h"
+
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteBatchNode.h"
+
+CRightFlowLabel::CRightFlowLabel(bool touchable) : CLeftFlowLabel(touchable) {
+    labelType = kLabelRightColorFlowChange;
+}
+
+CRightFlowLabel* CRightFlowLabel::create(const std::string& text, bool touchable, const std::string& fontName,
+                                         float fontSize, const eng::Size& dimensions,
+                                         eng::TextHAlignment alignment) {
+    auto* label = new CRightFlowLabel(touchable);
+    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
+        label->release();
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+void CRightFlowLabel::startAnimation() {
+    basePosition = getPosition();
+    scheduleTicks();
+}
+
+void CRightFlowLabel::stopAnimation() {
+    unschedule(kTimerKey);
+    setPosition(basePosition);
+}
+
+void CRightFlowLabel::updateMask() {
+    if (!maskBatch || !maskBatch->getTexture()) return;
+    ensureWholeMasks();
+    if (!firstMask || !secondMask) return;
+    const eng::Size size = maskTextureSize();
+    const float k = size.height == 0 ? 1 : textHeight / size.height;
+    firstMask->setScaleY(k);
+    secondMask->setScaleY(k);
+    maskHeight = textHeight;
+    maskWidth = static_cast<int32_t>(size.width);
+    firstMask->setPosition(eng::Vec2{maskWidth * 0.5f + textWidth, textHeight * 0.5f});
+    secondMask->setPosition(eng::Vec2{maskWidth * 1.5f + textWidth, textHeight * 0.5f});
+}
+
+void CRightFlowLabel::execAnimation(float) {
+    if (firstMask && secondMask) {
+        const auto edge = static_cast<float>(static_cast<int32_t>(-maskWidth * 0.5f));
+        const float restart = maskWidth * 0.5f + textWidth;
+        if (firstMask->getPositionX() >= edge)
+            firstMask->setPositionX(firstMask->getPositionX() - kStep);
+        else
+            firstMask->setPositionX(restart);
+        if (secondMask->getPositionX() < edge)
+            secondMask->setPositionX(restart);
+        else
+            secondMask->setPositionX(secondMask->getPositionX() - kStep);
+    }
+    updateLabel();
+}

@@ -1,0 +1,92 @@
+#include "core/text/CRotateChangeLabel.h"
+
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateBy.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/LabelTTF.h"
+
+namespace {
+constexpr const char* kTag = "CLabel";
+}
+
+CRotateChangeLabel::CRotateChangeLabel(bool touchable) : CLabelBase(touchable) {
+    labelType = kLabelRotateChange;
+}
+
+CRotateChangeLabel::~CRotateChangeLabel() = default;
+
+CRotateChangeLabel* CRotateChangeLabel::create(const std::string& text, bool touchable,
+                                               const std::string& fontName, float fontSize,
+                                               const eng::Size& dimensions, eng::TextHAlignment alignment) {
+    auto* label = new CRotateChangeLabel(touchable);
+    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
+        label->release();
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+bool CRotateChangeLabel::initWithString(const std::string& string, const std::string& name, float size,
+                                        const eng::Size& dimensions, eng::TextHAlignment alignment) {
+    setAnchorPoint({0.5f, 0.5f});
+    eng::LabelTTF* label = eng::LabelTTF::create(string, name, size, dimensions, alignment);
+    if (!label) {
+        ENG_LOG_DEBUG(kTag, "#### create rotate change label fail");
+        return false;
+    }
+    textLabel = label;
+    label->setPosition(eng::Vec2{0, 0});
+    addChild(label, 0);
+    updateLabel();
+    return true;
+}
+
+void CRotateChangeLabel::updateLabel() {
+    if (!textLabel) return;
+    const eng::Size size = textLabel->getContentSize();
+    textWidth = static_cast<int32_t>(size.width);
+    textHeight = static_cast<int32_t>(size.height);
+}
+
+bool CRotateChangeLabel::setMask(const std::string&) {
+    return true;
+}
+
+void CRotateChangeLabel::setFontSize(float size) {
+    if (!textLabel) return;
+    textLabel->setFontSize(size);
+    fontSize = size;
+    updateLabel();
+}
+
+void CRotateChangeLabel::setString(const std::string& string) {
+    if (!textLabel) return;
+    textLabel->setString(string);
+    text = string;
+    updateLabel();
+}
+
+void CRotateChangeLabel::setFontName(const std::string& name) {
+    if (!textLabel) return;
+    textLabel->setFontName(name);
+    fontName = name;
+    updateLabel();
+}
+
+void CRotateChangeLabel::startAnimation() {
+    basePosition = getPosition();
+    runAction(eng::RepeatForever::create(eng::Sequence::create(
+        eng::RotateBy::create(animationInterval, kSwing), eng::RotateBy::create(animationInterval, -kSwing),
+        eng::RotateBy::create(animationInterval, -kSwing),
+        eng::RotateBy::create(animationInterval, kSwing))));
+}
+
+void CRotateChangeLabel::stopAnimation() {
+    ENG_LOG_DEBUG(kTag, "rotate change label stop");
+    stopAllActions();
+    setPosition(basePosition);
+    setRotation(0);
+    ENG_LOG_DEBUG(kTag, "rotate change label stopped");
+}
