@@ -10,6 +10,12 @@
 #include "core/theme/CSpriteXml.h"
 #include "core/widgets/CQMAnimationNode.h"
 #include "core/widgets/CQMSprite.h"
+#include "core/widgets/HourHand.h"
+#include "core/widgets/MinuteHand.h"
+#include "core/widgets/QMBattery.h"
+#include "core/widgets/QMClock.h"
+#include "core/widgets/QMClockHand.h"
+#include "core/widgets/SecondHand.h"
 
 #include "engine/actions/Animate.h"
 #include "engine/actions/RepeatForever.h"
@@ -306,10 +312,48 @@ eng::Node* COrinSence::createSpriteFromImageInfo(CResourceImageInfo* record, con
             part->runAction(frameAction);
         }
         part->setMission(record->getAttributeText("mission"));
-    } else if (as == "HourHand" || as == "MinuteHand" || as == "SecondHand" || as == "ClockNumber" ||
-               as == "Battery") {
-        ENG_LOG_DEBUG(kTag, "clock and battery parts not built yet: '%s' left out", as.c_str());
-        return nullptr;
+    } else if (as == "HourHand" || as == "MinuteHand" || as == "SecondHand") {
+        std::string path;
+        if (!spritePicture(dir, record->getAttributeText("src"), path)) return nullptr;
+        eng::Sprite* picture = eng::Sprite::create(path);
+        if (!picture) return nullptr;
+        QMClockHand* hand = nullptr;
+        if (as == "HourHand") {
+            hand = HourHand::create();
+        } else if (as == "MinuteHand") {
+            hand = MinuteHand::create();
+        } else {
+            hand = SecondHand::create();
+        }
+        if (!hand) return nullptr;
+        hand->bindSprite(picture, record->getFloatAttribute("pCenterX"),
+                         record->getFloatAttribute("pCenterY"));
+        hand->setPosition(position);
+        hand->setScale(scale);
+        return hand;
+    } else if (as == "ClockNumber" || as == "Battery") {
+        std::string path;
+        if (!spritePicture(dir, record->getAttributeText("src"), path)) return nullptr;
+        const int width = record->getIntAttribute("width");
+        const int height = record->getIntAttribute("height");
+        eng::Node* widget = nullptr;
+        if (as == "ClockNumber") {
+            widget = QMClock::create(path, width, height);
+        } else {
+            widget = QMBattery::create(path, width, height, record->getIntAttribute("col"),
+                                       record->getIntAttribute("row"), record->getIntAttribute("duration"));
+        }
+        if (!widget) return nullptr;
+        widget->setPosition(position);
+        widget->setScale(scale);
+        if (!modify.empty()) {
+            const std::string file = spriteModifierFile(dir, modify);
+            if (!file.empty()) {
+                if (eng::FiniteTimeAction* action = creatModifierFromXmlPath(file, widget, w, h))
+                    widget->runAction(action);
+            }
+        }
+        return widget;
     } else {
         ENG_LOG_DEBUG(kTag, "composite part kind '%s' is not built", as.c_str());
         return nullptr;

@@ -5,6 +5,9 @@
 #include "core/scene/QMMultiSprite.h"
 #include "core/widgets/CQMAnimationNode.h"
 #include "core/widgets/CQMSprite.h"
+#include "core/widgets/HourHand.h"
+#include "core/widgets/QMBattery.h"
+#include "core/widgets/QMClock.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/nodes/Animation.h"
@@ -153,6 +156,32 @@ TEST_F(SpriteTest, CompositePartsAsTheirRecordsSay) {
     // "visible" hides only when it is exactly "false".
     EXPECT_FALSE(still->isVisible());
     EXPECT_TRUE(moving->isVisible());
+}
+
+TEST_F(SpriteTest, CompositeClockHandsClockAndBatteryParts) {
+    auto* composite = dynamic_cast<QMMultiSprite*>(build("widgets", "Sprite.xml", 1080, 1920, "w"));
+    ASSERT_NE(composite, nullptr);
+    // The second hand's picture is missing: left out.
+    ASSERT_EQ(composite->getChildrenCount(), 3u);
+    HourHand* hour = nullptr;
+    QMClock* clock = nullptr;
+    QMBattery* battery = nullptr;
+    for (eng::Node* child : composite->getChildren()) {
+        hour = hour ? hour : dynamic_cast<HourHand*>(child);
+        clock = clock ? clock : dynamic_cast<QMClock*>(child);
+        battery = battery ? battery : dynamic_cast<QMBattery*>(child);
+    }
+    ASSERT_TRUE(hour && clock && battery);
+    EXPECT_EQ(hour->getPosition(), eng::Vec2(50, -60));
+    EXPECT_FLOAT_EQ(hour->getScale(), 2.0f);
+    ASSERT_NE(hour->getSprite(), nullptr);
+    EXPECT_EQ(clock->getPosition(), eng::Vec2(10, -20));
+    EXPECT_EQ(battery->getPosition(), eng::Vec2(100, 0));
+    ASSERT_NE(battery->getFrames(), nullptr);
+    EXPECT_EQ(battery->getFrames()->count(), 4u);
+    // Widgets are not named parts: missions cannot address them.
+    EXPECT_EQ(QMMultiSprite::collection()->objectForKey("hour"), nullptr);
+    EXPECT_EQ(QMMultiSprite::collection()->objectForKey("digits"), nullptr);
 }
 
 TEST_F(SpriteTest, ClickItemsByType) {
