@@ -67,4 +67,21 @@ TEST(ThemeRender, ThemeWithoutRootFileFails) {
     EXPECT_NE(err.find("no lwp.xml"), std::string::npos) << err;
 }
 
+TEST(ThemeRender, ShotOfAThemeIsItsFirstFrame) {
+    const std::string out = testsupport::outputPath("shot-theme.png");
+    std::filesystem::remove(out);
+    ASSERT_EQ(
+        themecore::runShot({testsupport::fixturePath("scene/default"), "--out", out, "--size", "540x960"}),
+        0);
+    eng::Image shot;
+    ASSERT_TRUE(shot.initWithImageFile(out));
+    // The sun of the composite and the clickable button, where the render test finds them.
+    expectNear(pixel(shot, 306, 132), {250, 210, 60}, "sun");
+    expectNear(pixel(shot, 94, 308), {180, 80, 200}, "button");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(themecore::runShot({testsupport::fixturePath("cli"), "--out", out}), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("themecore: shot"), std::string::npos) << err;
+}
+
 }  // namespace

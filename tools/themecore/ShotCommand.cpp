@@ -1,5 +1,5 @@
-// themecore shot PICTURE --out FILE.png|FILE.jpg [--size WxH]: one frame of the picture
-// fitted to the frame as a single-picture background is.
+// themecore shot THEME|PICTURE --out FILE.png|FILE.jpg [--size WxH]: the first frame of a
+// theme, or a picture fitted to the frame as a single-picture background is.
 #include "engine/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
@@ -8,6 +8,7 @@
 #include "engine/render/Texture2D.h"
 #include "tools/themecore/CommandLine.h"
 #include "tools/themecore/Commands.h"
+#include "tools/themecore/ThemeScene.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -50,11 +51,8 @@ int runShot(const std::vector<std::string>& args) {
     }
     job.input = positional.front();
     std::error_code error;
-    if (std::filesystem::is_directory(job.input, error)) {
-        return fail(kExitFailed, "shot " + job.input,
-                    "theme directories cannot be shown yet; give a picture");
-    }
-    if (!std::filesystem::is_regular_file(job.input, error)) {
+    const bool theme = std::filesystem::is_directory(job.input, error);
+    if (!theme && !std::filesystem::is_regular_file(job.input, error)) {
         return fail(kExitFailed, "shot " + job.input, "no such file");
     }
 
@@ -62,8 +60,9 @@ int runShot(const std::vector<std::string>& args) {
     if (!view) return kExitFailed;
     eng::Director* director = eng::Director::getInstance();
     std::string why;
-    eng::Scene* scene =
-        job.buildScene ? job.buildScene(job) : pictureScene(job, absolutePath(job.input), why);
+    eng::Scene* scene = job.buildScene ? job.buildScene(job)
+                        : theme        ? createThemeScene(job)
+                                       : pictureScene(job, absolutePath(job.input), why);
     if (!scene) return why.empty() ? kExitFailed : fail(kExitFailed, "shot " + job.input, why);
     director->runWithScene(scene);
     for (const auto& hook : job.beforeFrame) {

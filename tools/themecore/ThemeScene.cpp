@@ -21,7 +21,7 @@ bool hasRootFile(const std::filesystem::path& root) {
 }
 
 const bool kRegistered = [] {
-    registerOption({"render", "--lock-type", "0|1|2|3",
+    registerOption({"", "--lock-type", "0|1|2|3",
                     "the lock-screen scene of that lock type instead of the wallpaper scene",
                     [](Job& job, const std::string& value, std::string& why) {
                         int type = 0;
@@ -55,7 +55,8 @@ std::string defaultThemeRoot() {
 
 eng::Scene* createThemeScene(const Job& job) {
     std::string root = job.input.empty() ? defaultThemeRoot() : absolutePath(job.input);
-    const std::string what = "render " + (job.input.empty() ? std::string("(default theme)") : job.input);
+    const std::string what =
+        job.command + " " + (job.input.empty() ? std::string("(default theme)") : job.input);
     if (root.empty()) {
         fail(kExitFailed, what, "the default theme is not installed beside the tool");
         return nullptr;
