@@ -207,3 +207,38 @@ TEST_F(SlideUnlockTest, AFreshPressRunsTheDragAnimationAndAReleaseTheIdleOne) {
 }
 
 }  // namespace
+
+// A letter-boxed screen: a 1080 × 1920 design shown without borders on a 900 pixel wide view
+// leaves 90 design units out on each side, and every threshold moves with the visible origin.
+class LetterboxedSlideUnlockTest : public testsupport::WidgetFixture {};
+
+TEST_F(LetterboxedSlideUnlockTest, ThresholdsShiftWithTheVisibleOrigin) {
+    useScreen(900, 1920);
+    view_->setDesignResolutionSize(1080, 1920, eng::ResolutionPolicy::NoBorder);
+    eng::Director* director = eng::Director::getInstance();
+    ASSERT_FLOAT_EQ(director->getVisibleOrigin().x, 90);
+    ASSERT_FLOAT_EQ(QMUnlockSprite::withIn(0.82f), 90 + 0.82f * 900);
+    eng::Scene* scene = eng::Scene::create();
+    COrinSence* layer = COrinSence::create();
+    layer->addQuelmUnlockLayer();
+    scene->addChild(layer);
+    director->runWithScene(scene);
+    director->stepFrame(0);
+    QMUnlockSprite* handle = dynamic_cast<QMUnlockSprite*>(layer->getChildren().back());
+    ASSERT_NE(handle, nullptr);
+    EXPECT_FLOAT_EQ(handle->getPositionX(), 540);
+
+    // View pixels are design units here, 90 to the left of the visible origin.
+    auto slideTo = [&](float designX) {
+        calls().clear();
+        touch("down", 540 - 90, 1536);
+        touch("move", designX - 90, 1536);
+        EXPECT_FLOAT_EQ(handle->getPositionX(), designX);
+        touch("up", designX - 90, 1536);
+        return calls().back();
+    };
+    EXPECT_EQ(slideTo(800), kVibrate);  // beyond 82 % of the design width, short of 90 + 82 % of 900
+    EXPECT_EQ(slideTo(829), kEnd);
+    EXPECT_EQ(slideTo(253), kVibrate);
+    EXPECT_EQ(slideTo(251), kQuelm);
+}
