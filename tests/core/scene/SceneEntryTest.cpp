@@ -2,6 +2,8 @@
 // registers its layer as the instance layer; the lock-screen scene is kept until a new one is
 // asked for and carries the lock type.
 #include "core/host/AppDelegate.h"
+#include "core/host/CTaskInfo.h"
+#include "core/host/CTaskManager.h"
 #include "core/host/HelloWorld.h"
 #include "core/host/SceneBridge.h"
 #include "core/scene/COrinSence.h"
@@ -76,6 +78,25 @@ TEST_F(SceneEntryTest, LockScreenSceneIsKeptUntilANewOneIsAskedFor) {
     director->popScene();
     director->stepFrame(0);
     EXPECT_NE(themeLayerOf(HelloWorld::sceneUnlock(false, 0)), nullptr);
+}
+
+TEST_F(SceneEntryTest, WallpaperReloadTaskShowsTheTheme) {
+    eng::Director* director = eng::Director::getInstance();
+    CTaskManager* manager = CTaskManager::shareTaskManager();
+    manager->reset();
+    director->setNotificationNode(manager);
+    eng::RefPtr<CTaskInfo> reload = CTaskInfo::createDetached();
+    reload->setType(kTaskType_ReloadSence);
+    reload->setString("path", testsupport::fixturePath("scene/default"));
+    manager->addTask(reload.get());
+    director->stepFrame(0);
+    director->stepFrame(0);
+    COrinSence* layer = themeLayerOf(director->getRunningScene());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(COrinSence::getInstanceLayer(), layer);
+    EXPECT_EQ(layer->getChildrenCount(), 4u);  // the background and three decorations
+    director->setNotificationNode(nullptr);
+    manager->reset();
 }
 
 }  // namespace
