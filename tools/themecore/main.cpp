@@ -38,7 +38,9 @@ void printHelp() {
 void setAssetRoot(const char* argv0) {
     std::error_code error;
     std::filesystem::path beside = std::filesystem::absolute(argv0, error).parent_path() / "assets";
-    if (!error && std::filesystem::is_directory(beside, error)) {
+    // In the build tree "assets" beside the tool is the picture generator's own build folder:
+    // only a folder holding the "lwp" pictures is an asset root.
+    if (!error && std::filesystem::is_directory(beside / "lwp", error)) {
         eng::FileUtils::getInstance().setAssetRoot(beside.string());
     } else {
         eng::FileUtils::getInstance().setAssetRoot(THEMECORE_ASSET_DIR);
