@@ -1,0 +1,224 @@
+// Touch and particle effect frame costs on the headless GL context (llvmpipe on CI machines):
+// the ripple surface's step of its 40 × 30 grid with 10 live ripples, its draw, and a theme's
+// particle effects (one from an effect file, one from a particle definition file) updated and
+// drawn per frame. Counters: "ripples" (live ripple records), "allocs/step" or "allocs/frame"
+// (operator new calls, over the timed iterations), "draws/frame", "particles".
+#include "core/scene/COrinSence.h"
+#include "core/touch/CZaviRippleSprite.h"
+#include "engine/Director.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace {
+std::atomic<unsigned long long> g_allocations{0};
+}  // namespace
+
+// Every allocation of the process passes here, so a steady step can be shown to make none.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+// The ripple picture's own size, shown at scale 1: the window the ripple builder designs for.
+constexpr int kWidth = 270, kHeight = 480;
+constexpr float kFrameTime = 1 / 30.0f;
+constexpr int kRipples = 10;
+// Ripples stay parents without mirrored children while their front is nearer than the closest
+// window edge to their centres (the grid's middle: 135 units): 1.3 s of age at 100 units/s.
+constexpr float kChildlessAge = 1.3f;
+
+eng::GLView* view() {
+    static eng::GLView* headless = [] {
+        eng::FileUtils::getInstance().setAssetRoot(THEMECORE_ASSET_DIR);
+        eng::GLView* created = eng::GLView::createHeadless(kWidth, kHeight);
+        if (created) {
+            created->retain();
+            created->setFrameSize(kWidth, kHeight);
+            eng::Director::getInstance()->setOpenGLView(created);
+        }
+        return created;
+    }();
+    return headless;
+}
+
+std::string fixture(const std::string& name) {
+    return std::string(THEMECORE_SOURCE_DIR) + "/tests/fixtures/effects/" + name;
+}
+
+// The built-in ripple picture when it was drawn, else the fixtures' stand-in of the same size.
+eng::RefPtr<CZaviRippleSprite> rippleSurface() {
+    eng::RefPtr<CZaviRippleSprite> surface =
+        CZaviRippleSprite::rippleSpriteWithFile("lwp/ripple_texture.png");
+    if (!surface) surface = CZaviRippleSprite::rippleSpriteWithFile(fixture("assets/lwp/ripple_texture.png"));
+    return surface;
+}
+
+// Ten touch ripples around the grid's middle, ages spread over [0, kChildlessAge) by starting
+// them one after another.
+void startRipples(CZaviRippleSprite& surface) {
+    const int stepsBetween = static_cast<int>(kChildlessAge / kFrameTime / kRipples);
+    for (int i = 0; i < kRipples; ++i) {
+        surface.addRipple({125.0f + static_cast<float>(i % 5) * 5, 230.0f + static_cast<float>(i / 5) * 20},
+                          RIPPLE_TYPE_DAMPED_WAVE, 4);
+        for (int s = 0; s < stepsBetween; ++s) surface.update(kFrameTime);
+    }
+}
+
+void BM_RippleStep(benchmark::State& state) {
+    if (!view()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    eng::RefPtr<CZaviRippleSprite> surface = rippleSurface();
+    if (!surface) {
+        state.SkipWithError("no ripple picture");
+        return;
+    }
+    startRipples(*surface);
+    const int stepsPerRound = static_cast<int>(kChildlessAge / kFrameTime / kRipples);
+    int steps = 0;
+    unsigned long long allocations = 0;
+    double ripples = 0;
+    for (auto _ : state) {
+        const unsigned long long before = g_allocations.load(std::memory_order_relaxed);
+        surface->update(kFrameTime);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        ripples += static_cast<double>(surface->getRippleList().size());
+        // Keep ten childless ripples: start over before the oldest front reaches an edge.
+        if (++steps == stepsPerRound) {
+            state.PauseTiming();
+            surface = rippleSurface();
+            startRipples(*surface);
+            steps = 0;
+            eng::AutoreleasePool::current().drain();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["ripples"] = benchmark::Counter(ripples, benchmark::Counter::kAvgIterations);
+    state.counters["allocs/step"] =
+        benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RippleStep)->Unit(benchmark::kMicrosecond);
+
+void BM_RippleDraw(benchmark::State& state) {
+    if (!view()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    view()->makeCurrent();
+    view()->bindDefaultFramebuffer();
+    view()->setViewport();
+    eng::Director::getInstance()->setProjection2D();
+    eng::RefPtr<CZaviRippleSprite> surface = rippleSurface();
+    if (!surface) {
+        state.SkipWithError("no ripple picture");
+        return;
+    }
+    startRipples(*surface);
+    eng::Renderer& renderer = eng::Renderer::getInstance();
+    renderer.resetDrawCallCount();
+    const unsigned long long before = g_allocations.load();
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        surface->visit();
+        renderer.flush();
+        glFinish();
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(double(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["draws/frame"] =
+        benchmark::Counter(double(renderer.drawCallCount()), benchmark::Counter::kAvgIterations);
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+}
+BENCHMARK(BM_RippleDraw)->Unit(benchmark::kMicrosecond);
+
+// One theme effect, built the way a theme's effects section builds it, run to its steady
+// state and then updated and drawn each frame.
+void effectFrames(benchmark::State& state, const char* theme, bool definitionFile) {
+    if (!view()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    view()->makeCurrent();
+    view()->bindDefaultFramebuffer();
+    view()->setViewport();
+    eng::Director::getInstance()->setProjection2D();
+    const std::string root = fixture(theme);
+    eng::RefPtr<COrinSence> layer = COrinSence::create();
+    layer->GeneralSence(root + "/lwp.xml", root);
+    eng::Array* effects = layer->getEffects();
+    auto* system = dynamic_cast<eng::ParticleSystemQuad*>(effects->objectAtIndex(definitionFile ? 1 : 0));
+    if (!system) {
+        state.SkipWithError("the theme's effect was not built");
+        return;
+    }
+    system->setRandomSeed(42);
+    for (int i = 0; i < 300; ++i) system->update(kFrameTime);
+    eng::Renderer& renderer = eng::Renderer::getInstance();
+    auto frame = [&] {
+        system->update(kFrameTime);
+        glClear(GL_COLOR_BUFFER_BIT);
+        system->visit();
+        renderer.flush();
+        glFinish();
+    };
+    frame();
+    eng::AutoreleasePool::current().drain();
+    renderer.resetDrawCallCount();
+    const unsigned long long before = g_allocations.load();
+    for (auto _ : state) frame();
+    state.counters["allocs/frame"] =
+        benchmark::Counter(double(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["draws/frame"] =
+        benchmark::Counter(double(renderer.drawCallCount()), benchmark::Counter::kAvgIterations);
+    state.counters["particles"] = system->getParticleCount();
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+}
+
+void BM_EffectFileUpdateAndDraw(benchmark::State& state) {
+    effectFrames(state, "night-sky", false);
+}
+BENCHMARK(BM_EffectFileUpdateAndDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_PlistEffectUpdateAndDraw(benchmark::State& state) {
+    effectFrames(state, "night-sky", true);
+}
+BENCHMARK(BM_PlistEffectUpdateAndDraw)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
