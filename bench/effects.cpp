@@ -90,7 +90,7 @@ eng::RefPtr<CZaviRippleSprite> rippleSurface() {
 // Ten touch ripples around the grid's middle, ages spread over [0, kChildlessAge) by starting
 // them one after another.
 void startRipples(CZaviRippleSprite& surface) {
-    const int stepsBetween = static_cast<int>(kChildlessAge / kFrameTime / kRipples);
+    const int stepsBetween = static_cast<int>(kChildlessAge / kFrameTime) / kRipples;
     for (int i = 0; i < kRipples; ++i) {
         surface.addRipple({125.0f + static_cast<float>(i % 5) * 5, 230.0f + static_cast<float>(i / 5) * 20},
                           RIPPLE_TYPE_DAMPED_WAVE, 4);
@@ -109,7 +109,9 @@ void BM_RippleStep(benchmark::State& state) {
         return;
     }
     startRipples(*surface);
-    const int stepsPerRound = static_cast<int>(kChildlessAge / kFrameTime / kRipples);
+    // Steps left until the oldest front would reach the nearest edge.
+    const int childlessSteps = static_cast<int>(kChildlessAge / kFrameTime);
+    const int stepsPerRound = childlessSteps - kRipples * static_cast<int>(childlessSteps / kRipples);
     int steps = 0;
     unsigned long long allocations = 0;
     double ripples = 0;
