@@ -257,6 +257,9 @@ TEST_F(RippleSprite, CornersEdgesAndDegeneratePicturesStayInsideTheTexture) {
         ripple->addRipple({1, 1}, RIPPLE_TYPE_PULSE, 1);
         ripple->update(0.1f);
         ripple->visit();
+        // Without a picture only positions are sent.
+        ripple->setTexture(nullptr);
+        ripple->visit();
     }
 }
 
