@@ -91,3 +91,8 @@ void CCQMPullUnlock::onTouchEnded(eng::Touch* touch) {
     if (m_pHint) m_pHint->setVisible(true);
     if (canUnlock(touch)) finish();
 }
+
+void CCQMPullUnlock::onTouchCancelled(eng::Touch*) {
+    setPosition(m_homePosition);
+    if (m_pHint) m_pHint->setVisible(true);
+}

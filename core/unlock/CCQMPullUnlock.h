@@ -42,6 +42,8 @@ class CCQMPullUnlock : public eng::Sprite, public eng::TouchDelegate {
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;
     void onTouchEnded(eng::Touch* touch) override;
+    // The system took the touch away: home again with the hint shown, and no unlock.
+    void onTouchCancelled(eng::Touch* touch) override;
 
   protected:
     CCQMPullUnlock() = default;

@@ -134,6 +134,17 @@ TEST_F(PatternUnlockTest, DrawnPathsAgainstTheStoredPattern) {
     EXPECT_EQ(host_->liveLocalRefs(), 0);
 }
 
+TEST_F(PatternUnlockTest, TheStoredPatternIsAskedForAtEachComparison) {
+    host_->setString("getPasswordL", "012");
+    enter();
+    host_->setString("getPasswordL", "345");
+    draw({0, 1, 2});
+    EXPECT_EQ(host_->count("end"), 0u);
+    draw({3, 4, 5});
+    EXPECT_EQ(host_->count("end"), 1u);
+    EXPECT_EQ(host_->count("getPasswordL"), 2u);
+}
+
 TEST_F(PatternUnlockTest, SegmentsJoinTheCentresAndTheBandFollowsTheFinger) {
     host_->setString("getPasswordL", "012");
     enter();

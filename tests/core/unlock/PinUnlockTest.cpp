@@ -156,6 +156,17 @@ TEST_F(PinUnlockTest, KeySequencesAgainstTheStoredPin) {
     EXPECT_EQ(host_->liveLocalRefs(), 0);
 }
 
+TEST_F(PinUnlockTest, TheStoredPinIsAskedForOnlyWhenFourDigitsAreThere) {
+    host_->setString("getPasswordN", "1111");
+    enter();
+    host_->clearCalls();
+    play("2 2 2");
+    EXPECT_EQ(host_->count("getPasswordN"), 0u);
+    host_->setString("getPasswordN", "2222");
+    play("2");
+    EXPECT_EQ(letters(), "VVVVSE");
+}
+
 TEST_F(PinUnlockTest, MorePressesThanFourAtOnceNeverMatchAFourDigitPin) {
     host_->setString("getPasswordN", "1234");
     enter();

@@ -91,6 +91,16 @@ TEST_F(PullUnlockTest, TheHandleFollowsInsideTheBoxAndStaysAtItsLastPlaceOutside
     EXPECT_EQ(handle_->getPosition(), eng::Vec2(0, 0));
 }
 
+TEST_F(PullUnlockTest, ACancelledPullGoesHomeWithoutUnlocking) {
+    const eng::Vec2 grab = handleCentre();
+    down(grab);
+    move(grab + eng::Vec2(100, 100));
+    cancel(grab + eng::Vec2(0, 400));
+    EXPECT_EQ(handle_->getPosition(), eng::Vec2(0, 0));
+    EXPECT_TRUE(layer_->getHintSprite()->isVisible());
+    EXPECT_TRUE(host_->calls().empty());
+}
+
 TEST_F(PullUnlockTest, HitAreaIsASquareOfThePictureWidthAroundItsCentre) {
     const float half = handle_->getContentSize().width / 2;
     struct Case {
