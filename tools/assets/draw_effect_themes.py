@@ -93,7 +93,8 @@ def particle_entries(**settings):
                 sourcePositionVariancex=0.0, sourcePositionVariancey=0.0, gravityx=0.0, gravityy=0.0,
                 startParticleSize=8.0, startParticleSizeVariance=0.0, finishParticleSize=2.0,
                 finishParticleSizeVariance=0.0, blendFuncSource=770, blendFuncDestination=1,
-                rotationStart=0.0, rotationEnd=0.0)
+                rotationStart=0.0, rotationEnd=0.0, rotationStartVariance=0.0, rotationEndVariance=0.0,
+                sourcePositionx=0.0, sourcePositiony=0.0, radialAcceleration=0.0, tangentialAcceleration=0.0)
     base.update(settings)
     return sorted(base.items())
 
