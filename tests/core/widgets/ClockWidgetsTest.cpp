@@ -1,5 +1,6 @@
 // The clock and date widgets against pinned local times: the texts, the digits the atlases
 // draw, the hand angles, the refresh period of each widget and the dialog requests of taps.
+#include "core/scene/COrinSence.h"
 #include "core/scene/Layout.h"
 #include "core/widgets/HourHand.h"
 #include "core/widgets/MinuteHand.h"
@@ -207,6 +208,34 @@ TEST_F(ClockWidgetsTest, RefreshPeriodsAcrossAMinuteAndADay) {
     EXPECT_EQ(clock->getAtlas()->getString(), "00:00");
     stepSeconds(1.0);  // 00:01:00
     EXPECT_EQ(clock->getAtlas()->getString(), "00:01");
+}
+
+TEST_F(ClockWidgetsTest, ClockLayerPlacesTimeThenDateNearTheTopLeft) {
+    pinTime("2026-03-09T07:05:00");
+    eng::RefPtr<COrinSence> layer = COrinSence::create();
+    layer->addClockLayer();
+    scene_->addChild(layer.get());
+    ASSERT_EQ(layer->getChildrenCount(), 2u);
+    auto* clock = dynamic_cast<QMNewClock*>(layer->getChildren()[0]);
+    auto* date = dynamic_cast<QMNewDate*>(layer->getChildren()[1]);
+    ASSERT_TRUE(clock && date);
+    EXPECT_EQ(clock->getPosition(), qmp(0.05f, 0.12f));
+    EXPECT_EQ(date->getPosition(), qmp(0.1f, 0.15f));
+    EXPECT_FLOAT_EQ(clock->getScale(), 1);
+    EXPECT_FLOAT_EQ(date->getScale(), 1);
+    EXPECT_EQ(clock->getContentSize(), (eng::Size{85, 90}));
+    ASSERT_TRUE(clock->getAtlas() && date->getLabel());
+    EXPECT_EQ(clock->getAtlas()->getString(), "07:05");
+    EXPECT_EQ(clock->getAtlas()->getAnchorPoint(), (eng::Vec2{0, 0}));
+    EXPECT_FLOAT_EQ(clock->getAtlas()->getScale(), scale1080And1920R());
+    EXPECT_EQ(date->getLabel()->getString(), "3月9日  周一");
+
+    // Leaving and entering again rebuilds the children with the time of the new entry.
+    layer->removeFromParent();
+    eng::TimeOfDay::setFixed(eng::TimeOfDay::nowSeconds() + 3600);
+    scene_->addChild(layer.get());
+    EXPECT_EQ(clock->getChildrenCount(), 1u);
+    EXPECT_EQ(clock->getAtlas()->getString(), "08:05");
 }
 
 TEST_F(ClockWidgetsTest, DateBandAsksForItsDialogOncePerStay) {
