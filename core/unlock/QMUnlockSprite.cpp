@@ -218,6 +218,16 @@ void QMUnlockSprite::onTouchEnded(eng::Touch*) {
     } else if (x < withIn(kUnlockLeft)) {
         openQuelm();
     }
+    returnHome();
+}
+
+void QMUnlockSprite::onTouchCancelled(eng::Touch*) {
+    if (!m_bDragging) return;
+    m_bDragging = false;
+    returnHome();
+}
+
+void QMUnlockSprite::returnHome() {
     setPosition(m_HomePosition);
     if (m_pPicture) m_pPicture->stopAllActions();
     runIdleAnimation();

@@ -51,6 +51,9 @@ class QMUnlockSprite : public eng::Node, public eng::TouchDelegate {
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;
     void onTouchEnded(eng::Touch* touch) override;
+    // The system took the touch away (a call, a dialog): back home without asking the host for
+    // anything, so a cancelled drag never unlocks and never leaves the handle stranded.
+    void onTouchCancelled(eng::Touch* touch) override;
     virtual void touchDelegateRetain();
     virtual void touchDelegateRelease();
 
@@ -65,6 +68,7 @@ class QMUnlockSprite : public eng::Node, public eng::TouchDelegate {
     QMUnlockSprite() = default;
     void showTexture(eng::Texture2D* texture);
     void runIdleAnimation();
+    void returnHome();
 
     eng::RefPtr<eng::Texture2D> m_pTexture1, m_pTexture2, m_pTexture3, m_pTexture4, m_pTexture5;
     eng::Vec2 m_HomePosition;

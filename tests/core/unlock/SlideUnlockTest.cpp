@@ -208,6 +208,18 @@ TEST_F(SlideUnlockTest, AFreshPressRunsTheDragAnimationAndAReleaseTheIdleOne) {
 
 }  // namespace
 
+TEST_F(SlideUnlockTest, ACancelledDragReturnsHomeWithoutAskingTheHost) {
+    drag({700, 950});
+    calls().clear();
+    eng::Director::getInstance()->getTouchDispatcher()->touchesCancelled({0}, {eng::Vec2{950, kRowY}});
+    EXPECT_TRUE(calls().empty());
+    EXPECT_FALSE(handle_->isDragging());
+    EXPECT_EQ(handle_->getPosition(), handle_->getHomePosition());
+    EXPECT_EQ(handle_->getPicture()->numberOfRunningActions(), 1u);
+    touch("move", 950, kRowY);  // what follows the cancel is not followed
+    EXPECT_EQ(handle_->getPosition(), handle_->getHomePosition());
+}
+
 // A letter-boxed screen: a 1080 × 1920 design shown without borders on a 900 pixel wide view
 // leaves 90 design units out on each side, and every threshold moves with the visible origin.
 class LetterboxedSlideUnlockTest : public testsupport::WidgetFixture {};
