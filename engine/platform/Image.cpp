@@ -29,6 +29,18 @@ constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n
 // Signature, IHDR length + type, then width and height as big-endian 32-bit numbers.
 constexpr std::size_t kPngHeaderBytes = 24;
 constexpr std::size_t kMessageSize = 256;
+// A header may claim any size its format allows; what the data that follows can expand to is
+// bounded. Deflate turns one byte into at most 1032, and every JPEG block costs at least one
+// bit of Huffman code (arithmetic coding is let go a little further). Pixel memory is only
+// reserved for a picture the file is long enough to hold, so a short file with a large claim
+// is refused before anything is allocated.
+constexpr std::size_t kMaxDeflateRatio = 1032;
+constexpr std::size_t kMaxJpegBlocksPerByte = 8;
+constexpr std::size_t kMaxJpegArithmeticBlocksPerByte = 128;
+constexpr std::size_t kDataSlackBytes = 4096;
+// libpng reserves an ancillary chunk's claimed length (text, colour profile) before reading it;
+// no chunk a picture needs is anywhere near this.
+constexpr png_alloc_size_t kMaxPngChunkBytes = png_alloc_size_t{8} << 20;
 static_assert(kMessageSize >= JMSG_LENGTH_MAX, "libjpeg formats messages into these buffers");
 
 Image::Decoder g_tiffDecoder = nullptr;
@@ -96,12 +108,23 @@ bool decodePngRaw(PngSource* source, AllocatePixels allocate, void* owner) {
         return false;
     }
     png_set_read_fn(png, source, pngRead);
+    png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
     if (!Image::checkSize(width, height, "PNG")) {
+        result->sizeRefused = true;
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    // Filtered rows as stored (before our transforms); interlacing only adds to this.
+    const std::size_t storedRowBytes =
+        (std::size_t{width} * png_get_channels(png, info) * static_cast<std::size_t>(bitDepth) + 7) / 8 + 1;
+    if (storedRowBytes * height > (source->size + kDataSlackBytes) * kMaxDeflateRatio) {
+        ENG_LOG_ERROR(kTag, "PNG data too short for %ux%u pixels (%zu bytes)", unsigned(width),
+                      unsigned(height), source->size);
         result->sizeRefused = true;
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
@@ -165,9 +188,23 @@ bool decodeJpegRaw(const uint8_t* data, std::size_t size, DecodeResult* result, 
         return false;
     }
     jpeg_create_decompress(&info);
+    // Progressive pictures keep every coefficient in memory; the library fails cleanly beyond this.
+    info.mem->max_memory_to_use = static_cast<long>(Image::kMaxDecodedBytes);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     if (!Image::checkSize(info.image_width, info.image_height, "JPEG")) {
+        result->sizeRefused = true;
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    std::size_t blocks = 0;
+    for (int c = 0; c < info.num_components; ++c)
+        blocks += std::size_t{info.comp_info[c].width_in_blocks} * info.comp_info[c].height_in_blocks;
+    const std::size_t blocksPerByte =
+        info.arith_code ? kMaxJpegArithmeticBlocksPerByte : kMaxJpegBlocksPerByte;
+    if (blocks > (size + kDataSlackBytes) * blocksPerByte) {
+        ENG_LOG_ERROR(kTag, "JPEG data too short for %ux%u pixels (%zu bytes)", unsigned(info.image_width),
+                      unsigned(info.image_height), size);
         result->sizeRefused = true;
         jpeg_destroy_decompress(&info);
         return false;
@@ -397,6 +434,18 @@ bool Image::decodePng(const uint8_t* data, std::size_t size) {
         return false;
     }
     if (!checkSize(readBigEndian32(data + 16), readBigEndian32(data + 20), "PNG")) return false;
+    // libpng reserves a chunk's claimed length before reading it; a chunk that claims more
+    // than the data holds is refused here, so the claim never becomes an allocation.
+    for (std::size_t offset = sizeof(kPngSignature); offset + 8 <= size;) {
+        const std::size_t length = readBigEndian32(data + offset);
+        if (length > size - offset - 8 || size - offset - 8 - length < 4) {
+            ENG_LOG_ERROR(kTag, "PNG decoding failed: a chunk claims %zu bytes beyond the end of the data",
+                          length);
+            return false;
+        }
+        if (std::memcmp(data + offset + 4, "IEND", 4) == 0) break;
+        offset += 12 + length;
+    }
     DecodeResult result{};
     PngSource source{data, size, 0, &result};
     std::vector<uint8_t> pixels;
