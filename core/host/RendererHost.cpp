@@ -26,6 +26,9 @@ eng::RefPtr<eng::GLView>& sharedView() {
 }
 
 int g_delegates = 0;
+// The process's delegate, kept reachable: a delegate made later (tests make their own) takes
+// over the application's slot but must not turn this one into a leak.
+AppDelegate* g_processDelegate = nullptr;
 
 // A context the host made current (Android's renderer, a test's own context) is adopted; on
 // Linux without one the engine makes its own headless context.
@@ -68,7 +71,7 @@ void RendererHost::setUpSurface(int width, int height, bool portrait) {
     }
     ENG_LOG_DEBUG(kTag, "render init with glsurfaceview");
     if (!AppDelegate::getInstance()) {
-        new AppDelegate();  // lives for the process, like the application it stands for
+        g_processDelegate = new AppDelegate();  // lives for the process, like the application it stands for
         ++g_delegates;
     }
     const int frameWidth = portrait ? std::min(width, height) : width;
