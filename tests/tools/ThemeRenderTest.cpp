@@ -3,6 +3,7 @@
 #include "core/widgets/CQMSprite.h"
 #include "engine/platform/Image.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/LogCapture.h"
 #include "tools/themecore/Commands.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,16 @@ TEST(ThemeRender, ShotOfAThemeIsItsFirstFrame) {
     EXPECT_EQ(themecore::runShot({testsupport::fixturePath("cli"), "--out", out}), 1);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("themecore: shot"), std::string::npos) << err;
+}
+
+TEST(ThemeRender, ShippedDefaultThemeBuildsWithoutErrors) {
+    // A smoke test of the shipped theme: every file it names loads.
+    testsupport::LogCapture log;
+    ASSERT_EQ(themecore::runRender({"--frames", "2", "--size", "108x192", "--out",
+                                    testsupport::outputPath("render-default-smoke"), "--quiet"}),
+              0);
+    EXPECT_EQ(log.count("#### Error : "), 0u);
+    EXPECT_TRUE(log.contains("GeneralDecorations true, 8 nodes"));
 }
 
 }  // namespace
