@@ -1,6 +1,7 @@
 #include "core/host/SceneBridge.h"
 
 #include "core/scene/COrinSence.h"
+#include "core/text/CFontChange.h"
 #include "core/touch/CQMTouchMgr.h"
 
 #include "engine/base/Log.h"
@@ -48,18 +49,22 @@ eng::Node* getInstanceLayer() {
     return instanceLayer().get();
 }
 
-void changeFontInfo(const std::string&, float fontSize, const std::string&, const std::string&, float,
-                    float) {
-    ENG_LOG_DEBUG("TaskManager", "no label registry yet: font change (size %.1f) makes no label", fontSize);
+void changeFontInfo(const std::string& content, float fontSize, const std::string& fontName,
+                    const std::string& actionPath, float x, float y) {
+    CFontChange::changeFontInfo(content, fontSize, fontName, actionPath, x, y, getInstanceLayer());
 }
 
-bool myTextPosition(float&, float&) {
-    return false;
+bool myTextPosition(float& x, float& y) {
+    return CFontChange::myTextPosition(x, y);
 }
 
-void updateMyText() {}
+void updateMyText() {
+    CFontChange::updateMyText();
+}
 
-void removeMyText() {}
+void removeMyText() {
+    CFontChange::removeMyText();
+}
 
 void releaseTouchEffects() {
     CQMTouchMgr::release();

@@ -2,8 +2,7 @@
 // Where the host pipeline meets the subsystems built on top of it: the scene builder (theme
 // layers and the instance layer), the animated-text label registry with its factory, and the
 // touch-effect manager. Every use from core/host goes through these functions, so those
-// subsystems plug in here and nowhere else. Until the label registry and the touch-effect
-// manager exist, no label is registered and there is no touch effect to release.
+// subsystems plug in here and nowhere else.
 #include <functional>
 #include <string>
 

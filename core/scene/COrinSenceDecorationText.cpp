@@ -1,8 +1,11 @@
-// Text decorations meet the label subsystem here, and only here. The label factory fills
-// createDecorationLabel (resource path, style from "src", the label, its animation started)
-// and registerQuelmText (the live-label registry under "myText"); until it does, a factory put
-// in with setDecorationLabelFactory makes the label and the last label registered is kept here.
+// Text decorations meet the label subsystem here, and only here: the label factory makes the
+// label of the item's style, and once the builder has placed it, it is started and registered
+// as "myText" in the live-label registry. A factory put in with setDecorationLabelFactory (tests)
+// makes the labels instead, and the last of those registered is kept here.
 #include "core/scene/COrinSence.h"
+#include "core/text/CFontChange.h"
+#include "core/text/CLabelBase.h"
+#include "core/text/CQuelmTextMgr.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -28,15 +31,25 @@ void COrinSence::setDecorationLabelFactory(DecorationLabelFactory factory) {
 
 eng::Node* COrinSence::createDecorationLabel(const DecorationText& text) {
     if (labelFactory()) return labelFactory()(text);
-    ENG_LOG_DEBUG("COrinSence", "no label factory: text '%s' in style '%s' left out", text.content.c_str(),
-                  text.src.c_str());
-    return nullptr;
+    eng::Node* label = CFontChange::createDecorationLabel(text.resourcePath, text.src, text.content,
+                                                          text.fontName, text.fontSize);
+    if (!label)
+        ENG_LOG_DEBUG("COrinSence", "no label for text '%s' in style '%s'", text.content.c_str(),
+                      text.src.c_str());
+    return label;
 }
 
 void COrinSence::registerQuelmText(eng::Node* label) {
+    if (auto* textLabel = dynamic_cast<CLabelBase*>(label)) {
+        // Started only now that it stands at its place, which is its resting position.
+        quelmText() = nullptr;
+        CFontChange::startAndRegister(textLabel);
+        return;
+    }
     quelmText() = label;
 }
 
 eng::Node* COrinSence::getQuelmText() {
-    return quelmText().get();
+    if (quelmText()) return quelmText().get();
+    return CQuelmTextMgr::getInstance()->getQuelmTextByTag(CQuelmTextMgr::kMyTextTag);
 }

@@ -36,7 +36,8 @@ CLabelBase* changeFontInfo(const std::string& content, float fontSize, const std
     CLabelBase* created = CLabelFactory::shareLabelFactory()->createLabel(
         type, content.c_str(), true, eng::TextHAlignment::Left, fontName.c_str(), fontSize);
     if (!created) {
-        ENG_LOG_WARN(kTag, "font change: no label of style %d for '%s'", type, fontName.c_str());
+        // The host's texts stay out of the log.
+        ENG_LOG_WARN(kTag, "font change: no label of style %d could be made", type);
         return registry->getQuelmTextByTag(CQuelmTextMgr::kMyTextTag);
     }
     created->setPosition(position);

@@ -3,6 +3,8 @@
 // item becomes "myText".
 #include "core/scene/COrinSence.h"
 #include "core/scene/Layout.h"
+#include "core/text/CLabelBase.h"
+#include "core/text/CQuelmTextMgr.h"
 #include "core/touch/CQMTouchMgr.h"
 #include "core/touch/CZaviRippleSprite.h"
 #include "core/widgets/CQMSprite.h"
@@ -133,11 +135,20 @@ TEST_F(Decorations, DecorateSectionKeepsFileOrderAndTheLastTextIsMyText) {
     EXPECT_EQ(registry->objectForKey("deco"), sprite);
 }
 
-TEST_F(Decorations, WithoutALabelFactoryTextItemsBuildNothing) {
+TEST_F(Decorations, WithoutAStandInTheLabelFactoryMakesTheLabels) {
     COrinSence::setDecorationLabelFactory({});
     eng::RefPtr<COrinSence> layer = sections("lwp.xml");
-    EXPECT_EQ(layer->getDecorations()->count(), 4u);
-    EXPECT_EQ(COrinSence::getQuelmText(), nullptr);
+    EXPECT_EQ(layer->getDecorations()->count(), 6u);
+    // "Typewriter" names no style: plain text, placed, started and registered as "myText".
+    auto* label = dynamic_cast<CLabelBase*>(COrinSence::getQuelmText());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label, CQuelmTextMgr::getInstance()->getQuelmTextByTag("myText"));
+    EXPECT_EQ(label, COrinSence::getDecorationObjects()->objectForKey("second"));
+    EXPECT_EQ(label->getLabelType(), kLabelPlainText);
+    EXPECT_EQ(label->getText(), "two");
+    EXPECT_EQ(label->getBasePosition(), qmp(0.5f, 0.6f));
+    EXPECT_FALSE(label->isTouchable());
+    CQuelmTextMgr::getInstance()->removeQuelmTextByTag("myText");
 }
 
 TEST_F(Decorations, TheLaterItemIsTheTouchEffect) {
