@@ -52,11 +52,21 @@ const bool kCommonOptionsRegistered = [] {
                         why = "expected a number above 0 and at most 1000, got '" + value + "'";
                         return false;
                     }});
-    registerOption(
-        {"render", "--quiet", "", "print nothing on success", [](Job& job, const std::string&, std::string&) {
-             job.quiet = true;
-             return true;
-         }});
+    // Read by main before any command runs; here so that the commands accept it.
+    registerOption({"", "--verbose", "",
+                    "also print the engine's debug and info lines (default: warnings only)",
+                    [](Job&, const std::string&, std::string&) { return true; }});
+    // lint reads its own arguments; these lines are its help.
+    registerOption({"lint", "--json", "",
+                    "print the findings as a JSON array of {file, line, severity, message}",
+                    [](Job&, const std::string&, std::string&) { return true; }});
+    registerOption({"lint", "--verbose", "", "accepted as by the other commands",
+                    [](Job&, const std::string&, std::string&) { return true; }});
+    registerOption({"render", "--quiet", "", "print nothing on success, and no progress line",
+                    [](Job& job, const std::string&, std::string&) {
+                        job.quiet = true;
+                        return true;
+                    }});
     return true;
 }();
 }  // namespace
@@ -69,7 +79,8 @@ std::vector<const OptionSpec*> optionsFor(const std::string& command) {
     (void)kCommonOptionsRegistered;
     std::vector<const OptionSpec*> result;
     for (const OptionSpec& spec : optionTable()) {
-        if (spec.command.empty() || spec.command == command) result.push_back(&spec);
+        // Options without a command belong to the commands that draw frames, not to lint.
+        if ((spec.command.empty() && command != "lint") || spec.command == command) result.push_back(&spec);
     }
     return result;
 }
@@ -187,9 +198,16 @@ bool writeFrame(eng::GLView* view, const std::string& path, std::string& why) {
         return false;
     }
     const eng::Size& size = view->getFrameSize();
+    Job job;
+    job.width = static_cast<int>(size.width);
+    job.height = static_cast<int>(size.height);
+    return writePixels(job, rgba, path, why);
+}
+
+bool writePixels(const Job& job, const std::vector<uint8_t>& rgba, const std::string& path,
+                 std::string& why) {
     eng::Image image;
-    if (!image.initWithRawData(rgba.data(), rgba.size(), static_cast<int>(size.width),
-                               static_cast<int>(size.height), true)) {
+    if (!image.initWithRawData(rgba.data(), rgba.size(), job.width, job.height, true)) {
         why = "frame has an unexpected size";
         return false;
     }

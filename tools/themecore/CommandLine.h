@@ -3,6 +3,7 @@
 // table of options each command accepts — to which the sources of later features add their
 // own options (a particle file, a touch script, a clock) without touching the commands — and
 // the tool's error line "themecore: what failed: why".
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -38,6 +39,12 @@ struct Job {
     // Runs before frame k is drawn, with the time the frame shows (touch scripts feed
     // touches here); false stops the job as failed after printing an error line.
     std::vector<std::function<bool(const Job&, int frame, double time)>> beforeFrame;
+    // Runs after frame k is drawn, with its pixels (RGBA, top row first): animated previews
+    // collect frames here. False stops the job as failed after printing an error line.
+    std::vector<std::function<bool(const Job&, int frame, const std::vector<uint8_t>& rgba)>> afterFrame;
+    // Runs once after the last frame (previews are finished and moved into place); false: the
+    // job failed after printing an error line.
+    std::vector<std::function<bool(const Job&)>> afterLastFrame;
 };
 
 struct OptionSpec {
@@ -76,6 +83,8 @@ bool parseDouble(const std::string& text, double& value);
 eng::GLView* startHeadless(const Job& job);
 // The director's current frame written as PNG or JPEG (by the path's extension).
 bool writeFrame(eng::GLView* view, const std::string& path, std::string& why);
+// Frame pixels of the job's size (RGBA, top row first) written as PNG or JPEG.
+bool writePixels(const Job& job, const std::vector<uint8_t>& rgba, const std::string& path, std::string& why);
 // Makes a relative path absolute against the working directory, as the user meant it.
 std::string absolutePath(const std::string& path);
 

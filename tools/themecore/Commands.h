@@ -8,5 +8,6 @@ namespace themecore {
 
 int runRender(const std::vector<std::string>& args);
 int runShot(const std::vector<std::string>& args);
+int runLint(const std::vector<std::string>& args);
 
 }  // namespace themecore

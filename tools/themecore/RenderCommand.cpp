@@ -7,9 +7,11 @@
 #include "tools/themecore/Commands.h"
 #include "tools/themecore/ThemeScene.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace themecore {
 
@@ -38,6 +40,9 @@ int runRender(const std::vector<std::string>& args) {
     director->runWithScene(scene);
 
     const float step = static_cast<float>(1.0 / job.fps);
+    // A progress line only for a person watching a terminal; logs and pipes get none.
+    const bool progress = !job.quiet && isatty(STDERR_FILENO);
+    std::vector<uint8_t> rgba;
     for (int frame = 0; frame < job.frames; ++frame) {
         double time = frame / job.fps;
         for (const auto& hook : job.beforeFrame) {
@@ -51,9 +56,28 @@ int runRender(const std::vector<std::string>& args) {
         std::snprintf(name, sizeof name, "frame_%04d.png", frame);
         std::string path = (std::filesystem::path(job.out) / name).string();
         std::string why;
-        if (!writeFrame(view, path, why)) {
+        if (!view->readPixels(rgba)) why = "cannot read the frame back";
+        if (!why.empty() || !writePixels(job, rgba, path, why)) {
+            if (progress) std::fputc('\n', stderr);
             director->reset();
             return fail(kExitFailed, "render " + path, why);
+        }
+        for (const auto& hook : job.afterFrame) {
+            if (!hook(job, frame, rgba)) {
+                director->reset();
+                return kExitFailed;
+            }
+        }
+        if (progress) {
+            std::fprintf(stderr, "\rthemecore: frame %d of %d", frame + 1, job.frames);
+            std::fflush(stderr);
+        }
+    }
+    if (progress) std::fputc('\n', stderr);
+    for (const auto& hook : job.afterLastFrame) {
+        if (!hook(job)) {
+            director->reset();
+            return kExitFailed;
         }
     }
     director->reset();

@@ -1,9 +1,11 @@
 // themecore: renders themes and pictures headless. The command grammar lives in the
 // project's design notes; each command is one source file in this folder.
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "tools/themecore/CommandLine.h"
 #include "tools/themecore/Commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,6 +25,8 @@ const Command kCommands[] = {
      "render [THEME] [options]      frames of a theme (default: the embedded default theme) into a directory",
      themecore::runRender},
     {"shot", "shot THEME|PICTURE --out FILE  one frame as FILE.png or FILE.jpg", themecore::runShot},
+    {"lint", "lint THEME [--json]            check every file a theme names, without rendering",
+     themecore::runLint},
 };
 
 void printHelp() {
@@ -60,6 +64,9 @@ int main(int argc, char** argv) {
         return themecore::kExitDone;
     }
     setAssetRoot(argv[0]);
+    // The engine's debug and info lines drown the tool's own output; --verbose brings them back.
+    const bool verbose = std::find(args.begin(), args.end(), "--verbose") != args.end();
+    eng::setLogLevel(verbose ? eng::LogLevel::Debug : eng::LogLevel::Warning);
     for (const Command& command : kCommands) {
         if (args[0] != command.name) continue;
         std::vector<std::string> rest(args.begin() + 1, args.end());
