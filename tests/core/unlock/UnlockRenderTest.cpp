@@ -1,7 +1,8 @@
 // Lock types 2 and 3 drawn on a 540 × 960 screen (half the design size, so every layout number
-// shows at half) over a plain night-blue theme, idle and in the middle of an entry, against
-// reference pictures of the screen below the clock, with probes at the dot and key places of the layout
-// tables: normal and lit dots, the white lines and rubber band, normal and pressed keys, the code indicator.
+// shows at half) over a plain night-blue theme, idle, in the middle of an entry and (pattern)
+// after a wrong attempt, against reference pictures of the screen below the clock, with probes
+// at the dot and key places of the layout tables: normal, lit and error dots, the white lines
+// and rubber band, the red lines, normal and pressed keys, the code indicator.
 #include "core/scene/COrinSence.h"
 #include "core/scene/Layout.h"
 #include "engine/Director.h"
@@ -145,7 +146,21 @@ TEST_F(UnlockRenderTest, PatternIdleAndMidEntry) {
     expectColour(rgba, dot(0) + eng::Vec2(-44 * kScale, 0), {96, 204, 255, 255}, "lit ring of dot 0", 40);
     expectColour(rgba, dot(8), over(kWhite, 0.75f), "dot 8 not entered", 12);
     expectColour(rgba, dot(2), over(kWhite, 0.75f), "dot 2 not entered", 12);
+
+    // Released: the host has no pattern, so the attempt is wrong. The segments stay in red
+    // (200, 0, 0) over what lies beneath at 1 − 10/255, the band is gone, the entered dots show
+    // the error picture.
     up(finger);
+    frame(rgba);
+    EXPECT_TRUE(matchesBelowClock(rgba, "unlock_pattern_wrong.png"));
+    const float keep = 1 - 10.0f / 255;
+    const testsupport::Rgba red{static_cast<int>(std::lround(200 + kNight[0] * keep)),
+                                static_cast<int>(std::lround(kNight[1] * keep)),
+                                static_cast<int>(std::lround(kNight[2] * keep)), 255};
+    expectColour(rgba, (dot(0) + dot(1)) * 0.5f, red, "red segment 0-1");
+    expectColour(rgba, (dot(1) + dot(4)) * 0.5f, red, "red segment 1-4");
+    expectColour(rgba, (dot(4) + finger) * 0.5f, kNight, "no rubber band");
+    expectColour(rgba, dot(0) + eng::Vec2(-44 * kScale, 0), {255, 96, 96, 255}, "error ring of dot 0", 40);
 }
 
 TEST_F(UnlockRenderTest, PinIdleAndMidEntry) {
