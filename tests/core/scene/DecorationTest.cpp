@@ -186,6 +186,12 @@ TEST_F(Decorations, RippleItemPlacesTheSurfaceOverTheWindow) {
     EXPECT_FLOAT_EQ(ripple->getScale(), 4);
     EXPECT_FLOAT_EQ(manager->getRippleRunningTime(), 0);
     EXPECT_EQ(ripple->getQuadCountX(), 40);
+
+    // Without a background it keeps its own picture, and is still shown.
+    eng::Texture2D* own = ripple->getTexture();
+    layer->BuildSence(COrinSence::kSceneTypeWallpaper, 0);
+    EXPECT_EQ(ripple->getParent(), layer.get());
+    EXPECT_EQ(ripple->getTexture(), own);
 }
 
 TEST_F(Decorations, BuildSenceAddsTheTouchParticleLastAndStopped) {

@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/input/TouchScript.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/ImageCompare.h"
@@ -65,6 +66,7 @@ class EffectsRender : public testsupport::SceneFixture {
         COrinSence* layer =
             COrinSence::buildThemeLayer(root + "/lwp.xml", root, COrinSence::kSceneTypeWallpaper, 0);
         ASSERT_NE(layer, nullptr);
+        layer_ = layer;
         uint64_t seed = 1;
         for (eng::Array* list : {layer->getEffects(), layer->getDecorations()}) {
             for (const auto& node : *list)
@@ -105,6 +107,7 @@ class EffectsRender : public testsupport::SceneFixture {
 
     std::string assetRoot_;
     eng::RefPtr<eng::TouchScript> script_;
+    COrinSence* layer_ = nullptr;
     int frame_ = 0;
 };
 
@@ -126,12 +129,14 @@ int distortedWater(const std::vector<uint8_t>& rgba, int cx, int cy, int half) {
 }
 
 TEST_F(EffectsRender, RippleThemeWithAFingerAcrossTheWater) {
-    run("night-sky", kRippleTouches);
+    ASSERT_NO_FATAL_FAILURE(run("night-sky", kRippleTouches));
     auto* ripple = dynamic_cast<CZaviRippleSprite*>(CQMTouchMgr::getInstance()->getCurrentEffect());
     ASSERT_NE(ripple, nullptr);
     // The surface shows the background's picture over the whole window.
-    ASSERT_NE(ripple->getTexture(), nullptr);
-    EXPECT_EQ(ripple->getTexture()->getPixelsWide(), kWidth);
+    auto* background = dynamic_cast<eng::Sprite*>(layer_->getBackgrounds()->objectAtIndex(0));
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(ripple->getTexture(), background->getTexture());
+    EXPECT_EQ(ripple->getParent(), layer_);
 
     // The first touch at (81, 360): its ripple starts with no radius.
     std::vector<uint8_t> rgba = frameAt(0);
@@ -158,7 +163,7 @@ constexpr const char* kSparkleTouches = R"(# held down and moved
 )";
 
 TEST_F(EffectsRender, ParticleTouchThemeFollowsTheFinger) {
-    run("sparkle-touch", kSparkleTouches);
+    ASSERT_NO_FATAL_FAILURE(run("sparkle-touch", kSparkleTouches));
     auto* sparkle = dynamic_cast<eng::ParticleSystem*>(CQMTouchMgr::getInstance()->getCurrentEffect());
     ASSERT_NE(sparkle, nullptr);
 

@@ -1,5 +1,6 @@
 // The touch-effect manager: the ripple time budget, the touch point in the surface's units,
 // the particle that follows the finger, release, and the scene layer's registration.
+#include "core/host/SceneBridge.h"
 #include "core/scene/COrinSence.h"
 #include "core/touch/CQMTouchMgr.h"
 #include "core/touch/CZaviRippleSprite.h"
@@ -135,6 +136,25 @@ TEST_F(TouchMgr, ReleaseStartsAFreshManager) {
     EXPECT_FALSE(manager->isRippleType());
     EXPECT_EQ(manager->getCurrentType(), nullptr);
     EXPECT_FLOAT_EQ(manager->getRippleRunningTime(), 0);
+}
+
+TEST_F(TouchMgr, SceneReleaseDropsTheTouchEffect) {
+    installRipple();
+    SceneBridge::releaseTouchEffects();
+    EXPECT_FALSE(CQMTouchMgr::getInstance()->hadTouchEffect());
+}
+
+TEST_F(TouchMgr, ACyclingBackgroundGivesTheRippleItsNewPicture) {
+    CZaviRippleSprite* ripple = installRipple();
+    eng::RefPtr<CZaviRippleSprite> other =
+        CZaviRippleSprite::rippleSpriteWithFile(testsupport::fixturePath("effects/ripple/one.png"));
+    COrinSence::onBackgroundTextureShown(other->getTexture());
+    EXPECT_EQ(ripple->getTexture(), other->getTexture());
+    // Not for a particle touch effect.
+    CQMTouchMgr::getInstance()->setCurrentType(eng::String::create("Particle"));
+    eng::Texture2D* kept = ripple->getTexture();
+    COrinSence::onBackgroundTextureShown(nullptr);
+    EXPECT_EQ(ripple->getTexture(), kept);
 }
 
 TEST_F(TouchMgr, SceneLayerRegistersOnlyWithATouchEffect) {
