@@ -98,5 +98,47 @@ TEST_F(UnlockSceneTest, LockTypeTwoRoundTripThroughTheKeypad) {
     parent_->removeAllChildren();
 }
 
+TEST_F(UnlockSceneTest, ControlsLeaveNothingBehind) {
+    host_->setBoolean("isNumberExists", true);
+    host_->setString("getPasswordN", "0852");
+    // One lock-type-2 round: a wrong pattern, the switch, a wrong PIN, the lock-out, the right
+    // PIN and the pattern back; then the ordinary layer pulled open.
+    auto round = [&] {
+        ASSERT_NE(build(COrinSence::kSceneTypeLockScreen, 2), nullptr);
+        parent_->addChild(theme_.get());
+        eng::Director::getInstance()->stepFrame(0);
+        CCLinkingLayer* pattern = childrenOf<CCLinkingLayer>(theme_.get()).front();
+        const eng::Vec2 origin = pattern->getPosition();
+        down(origin + eng::Vec2(71.5f, 71.5f));
+        move(origin + eng::Vec2(253 + 71.5f, 71.5f));
+        up(origin + eng::Vec2(253 + 71.5f, 71.5f));
+        tap(origin + eng::Vec2(200, -40));
+        stepSeconds(1.1);
+        CCNumberLayer* pin = childrenOf<CCNumberLayer>(theme_.get()).front();
+        const eng::Vec2 keys[] = {{233, -243.2f}, {233, 0}, {233, 233}, {233, 466}};  // 0, 8, 5, 2
+        for (int k = 0; k < 4; ++k) tap(pin->getPosition() + keys[3 - k] + eng::Vec2(100, 100));
+        stepSeconds(0.8);
+        for (const eng::Vec2& key : keys) tap(pin->getPosition() + key + eng::Vec2(100, 100));
+        // The fresh pattern layer's touch area covers the handle's place: off with it first.
+        for (CCLinkingLayer* fresh : childrenOf<CCLinkingLayer>(theme_.get())) fresh->removeFromParent();
+        theme_->addOrdinaryUnlockLayer();
+        eng::Director::getInstance()->stepFrame(0);
+        const eng::Vec2 handle = childrenOf<CCOrdinaryLayer>(theme_.get()).front()->getPosition();
+        down(handle);
+        move(handle + eng::Vec2(0, 300));
+        up(handle + eng::Vec2(0, 300));
+        parent_->removeAllChildren();
+        theme_ = nullptr;
+        eng::Director::getInstance()->stepFrame(0);
+    };
+    round();  // pictures and programs are cached by the first round
+    ASSERT_EQ(host_->count("end"), 2u);
+    const std::size_t baseline = eng::Ref::liveObjectCount();
+    round();
+    EXPECT_EQ(host_->count("end"), 4u);
+    EXPECT_EQ(eng::Ref::liveObjectCount(), baseline);
+    EXPECT_EQ(dispatcher()->delegateCount(), 0u);
+}
+
 }  // namespace
 }  // namespace unlocktest
