@@ -345,7 +345,10 @@ void ThemeLinter::lintPlist(const std::string& base, const std::string& name, co
     eng::RefPtr<eng::Dictionary> plist(
         eng::PropertyList::dictionaryWithContentsOfFile((fs::path(root_) / relative).string()));
     if (!plist) {
-        report({relative, 0}, true, "unreadable particle file (not a property list of a dictionary)");
+        // The XML reader says where the text breaks; a well-formed file holds the wrong things.
+        if (const Element* top = readXml(relative, namedAt)) {
+            report({relative, top->line}, true, "unreadable particle file: not a property list of a dictionary");
+        }
         return;
     }
     // A picture beside the file is only needed when none is embedded.
