@@ -41,6 +41,29 @@ std::string floatToText(float value) {
     return buffer;
 }
 
+// Whether the top of the scene stack is the kept lock-screen scene; asked before a new one is
+// made, while the kept scene is certainly alive.
+bool lockScreenOnTop() {
+    const auto& stack = eng::Director::getInstance()->getSceneStack();
+    eng::Scene* kept = HelloWorld::keptUnlockScene();
+    return kept && !stack.empty() && stack.back().get() == kept;
+}
+
+// A lock-screen scene runs on top of the stack. One that follows a lock-screen scene still on
+// top takes its place instead of piling up above it: the wallpaper stays below, one lock
+// screen sits over it, and repeated reloads keep the stack (and memory) the size it was.
+void runLockScreenScene(eng::Scene* scene, bool replacesTop) {
+    eng::Director* director = eng::Director::getInstance();
+    if (!replacesTop) {
+        director->runWithScene(scene);
+        return;
+    }
+    if (director->getSceneStack().back().get() != scene) director->replaceScene(scene);
+    // As runWithScene does: the loop restarts from now.
+    director->stopAnimation();
+    director->startAnimation();
+}
+
 }  // namespace
 
 CTaskManager* CTaskManager::shareTaskManager() {
@@ -252,7 +275,8 @@ void CTaskManager::dealWithCommandEvent(eng::String* command, eng::Array* params
             return;
         }
         purgeCachesA();
-        eng::Director::getInstance()->runWithScene(HelloWorld::sceneUnlock(true, lockType->intValue()));
+        const bool replacesTop = lockScreenOnTop();
+        runLockScreenScene(HelloWorld::sceneUnlock(true, lockType->intValue()), replacesTop);
     } else if (name == "BatteryChange") {
         eng::String* level = stringAt(params, 0);
         if (!level) {
@@ -287,6 +311,7 @@ void CTaskManager::doReloadUnlockScene(const std::string& path, bool getNew, int
     ENG_LOG_DEBUG(kTag, "doReloadUnlockScene getnew %d locktype %d", getNew ? 1 : 0, lockType);
     eng::Director* director = eng::Director::getInstance();
     eng::Scene* scene = nullptr;
+    const bool replacesTop = lockScreenOnTop();
     if (director->getRunningScene()) {
         HostCaches::purgeDirectorCache();
         scene = HelloWorld::sceneUnlock(getNew, lockType);
@@ -295,7 +320,7 @@ void CTaskManager::doReloadUnlockScene(const std::string& path, bool getNew, int
         scene = HelloWorld::sceneUnlock(getNew, lockType);
     }
     ENG_LOG_DEBUG(kTag, "doReloadUnlockScene run scene");
-    director->runWithScene(scene);
+    runLockScreenScene(scene, replacesTop);
     ENG_LOG_DEBUG(kTag, "doReloadUnlockScene end");
 }
 
