@@ -130,8 +130,9 @@ void QMUnlockSprite::onExit() {
     eng::Node::onExit();
 }
 
+// An animation without frames (its pictures missing) is not run: the picture stays as it is.
 void QMUnlockSprite::runIdleAnimation() {
-    if (!m_pPicture || !m_pIdleAnimation) return;
+    if (!m_pPicture || !m_pIdleAnimation || m_pIdleAnimation->getFrameCount() == 0) return;
     m_pPicture->runAction(eng::RepeatForever::create(eng::Animate::create(m_pIdleAnimation.get())));
 }
 
@@ -149,7 +150,7 @@ bool QMUnlockSprite::onTouchBegan(eng::Touch* touch) {
     m_GrabOffset = location - getPosition();
     if (m_pPicture) {
         m_pPicture->stopAllActions();
-        if (m_pDragAnimation)
+        if (m_pDragAnimation && m_pDragAnimation->getFrameCount() > 0)
             m_pPicture->runAction(eng::RepeatForever::create(eng::Animate::create(m_pDragAnimation.get())));
     }
     return true;

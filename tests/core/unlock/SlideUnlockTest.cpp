@@ -7,9 +7,11 @@
 #include "core/widgets/QMClock.h"
 #include "core/widgets/QMDate.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "tests/core/widgets/WidgetFixture.h"
+#include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,38 @@ TEST_F(SlideUnlockTest, ACancelledDragReturnsHomeWithoutAskingTheHost) {
     EXPECT_EQ(handle_->getPicture()->numberOfRunningActions(), 1u);
     touch("move", 950, kRowY);  // what follows the cancel is not followed
     EXPECT_EQ(handle_->getPosition(), handle_->getHomePosition());
+}
+
+// Without the packaged pictures (an asset root that lacks them) the handle draws nothing but
+// still unlocks.
+class SlideUnlockWithoutPicturesTest : public testsupport::WidgetFixture {
+  protected:
+    void SetUp() override {
+        previousRoot_ = eng::FileUtils::getInstance().getAssetRoot();
+        eng::FileUtils::getInstance().setAssetRoot(testsupport::fixturePath("widgets"));
+        WidgetFixture::SetUp();
+    }
+    void TearDown() override {
+        WidgetFixture::TearDown();
+        eng::FileUtils::getInstance().setAssetRoot(previousRoot_);
+    }
+    std::string previousRoot_;
+};
+
+TEST_F(SlideUnlockWithoutPicturesTest, TheHandleStillUnlocks) {
+    eng::RefPtr<COrinSence> layer = COrinSence::create();
+    layer->addQuelmUnlockLayer();
+    scene_->addChild(layer.get());
+    // The clock (no atlas), the date band and the handle; the two markers are left out.
+    ASSERT_EQ(layer->getChildrenCount(), 3u);
+    auto* handle = dynamic_cast<QMUnlockSprite*>(layer->getChildren().back());
+    ASSERT_NE(handle, nullptr);
+    touch("down", 540, 1536);
+    touch("move", 700, 1536);
+    touch("move", 900, 1536);
+    touch("up", 900, 1536);
+    EXPECT_EQ(calls(), (Calls{kVibrate, kShake, kEnd}));
+    stepSeconds(1.0);
 }
 
 // A letter-boxed screen: a 1080 × 1920 design shown without borders on a 900 pixel wide view
