@@ -4,6 +4,7 @@
 #include "engine/platform/JniHelper.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -95,6 +96,37 @@ std::string CHostServices::runMethodGetString(const std::string& action,
     }
     eng::JniHelper::release(info);
     return result;
+}
+
+bool CHostServices::runMethodGetSecret(const std::string& action, char* buffer, std::size_t capacity,
+                                       std::size_t& length) {
+    ENG_LOG_DEBUG(kTag, "runMethodGetString %s", action.c_str());
+    length = 0;
+    eng::JniMethodInfo info;
+    if (!eng::JniHelper::getStaticMethodInfo(info, kMethodHelper, "runMethodGetString",
+                                             kActionSignatureString))
+        return false;
+    bool found = false;
+    {
+        ActionArguments arguments(info.env, action, {});
+        auto text = static_cast<jstring>(
+            info.env->CallStaticObjectMethod(info.classID, info.methodID, arguments.action, arguments.args));
+        if (!eng::JniHelper::clearException(info.env, "runMethodGetString")) {
+            found = true;
+            const char* chars = text ? info.env->GetStringUTFChars(text, nullptr) : nullptr;
+            if (chars) {
+                length = static_cast<std::size_t>(info.env->GetStringUTFLength(text));
+                std::memcpy(buffer, chars, length < capacity ? length : capacity);
+                info.env->ReleaseStringUTFChars(text, chars);
+            } else if (text) {
+                eng::JniHelper::clearException(info.env, "GetStringUTFChars");
+                found = false;
+            }
+        }
+        eng::JniHelper::deleteLocalRef(info.env, text);
+    }
+    eng::JniHelper::release(info);
+    return found;
 }
 
 bool CHostServices::runMethodGetBoolean(const std::string& action, const std::vector<std::string>& args) {

@@ -6,6 +6,7 @@
 // never logged.
 #include <jni.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ class CHostServices {
     static std::string runMethodGetString(const std::string& action,
                                           const std::vector<std::string>& args = {});
     static bool runMethodGetBoolean(const std::string& action, const std::vector<std::string>& args = {});
+    // runMethodGetString for a stored secret (pattern, PIN): the text goes from the VM's chars
+    // straight into buffer (at most capacity bytes; length is the text's whole length), with no
+    // copy left anywhere else. False when the host has no such class or method (the "..." case).
+    static bool runMethodGetSecret(const std::string& action, char* buffer, std::size_t capacity,
+                                   std::size_t& length);
     // co/quelm/extension/QMInsideMethodHelper.runMethodGetVoid.
     static void runInsideMethodGetVoid(const std::string& action, const std::vector<std::string>& args = {});
 

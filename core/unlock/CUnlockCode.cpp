@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 namespace {
 constexpr const char* kTag = "Unlock";
@@ -49,14 +48,20 @@ bool CUnlockCode::equals(const char* stored, std::size_t storedLength) const {
 }
 
 bool CUnlockCode::matchesHostCode(const char* action, const char* owner) const {
-    std::string stored = CHostServices::runMethodGetString(action);
+    // One byte more than any entry can hold: a longer stored text is known not to match.
+    char stored[kMaxDigits + 1];
+    std::size_t length = 0;
+    const bool found = CHostServices::runMethodGetSecret(action, stored, sizeof stored, length);
+    const std::size_t held = std::min(length, sizeof stored);
+    const bool fallback = length == std::strlen(CHostServices::kMissingString) &&
+                          std::memcmp(stored, CHostServices::kMissingString, length) == 0;
     bool match = false;
-    if (stored.empty() || stored == CHostServices::kMissingString) {
+    if (!found || length == 0 || fallback) {
         // Fail closed: without a stored code nothing the user enters may unlock.
         ENG_LOG_ERROR(kTag, "%s: the host has no stored code, the attempt cannot unlock", owner);
-    } else {
-        match = equals(stored.data(), stored.size());
+    } else if (length <= kMaxDigits) {
+        match = equals(stored, held);
     }
-    wipeSecret(stored.data(), stored.size());
+    wipeSecret(stored, sizeof stored);
     return match;
 }

@@ -128,6 +128,8 @@ TEST_F(PinUnlockTest, KeySequencesAgainstTheStoredPin) {
         {"no PIN set, nothing typed that matters", "", false, false, "x x x x", "", false},
         {"no host method", "1234", true, true, "1 2 3 4", "", false},
         {"the fallback text as stored PIN", "...", true, false, "1 2 3 4", "VVVVS", false},
+        {"a stored text longer than any entry", "12341234123412341234", true, false, "1 2 3 4", "VVVVS",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
