@@ -495,3 +495,31 @@ TEST_F(LabelStyles, MaskStylesWithoutAMaskStillRenderThePlainText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Labels of every style, animated for a while and then removed, leave no object behind: masks,
+// text images, render textures, strips and inner labels all go with them.
+TEST_F(LabelStyles, RemovedLabelsLeaveNothingBehind) {
+    eng::Scene* stage = runScene();
+    step(0);
+    eng::AutoreleasePool::current().drain();
+    // Textures of the masks stay in the texture cache; load them before counting.
+    for (int type = 0; type <= kLabelPlainText; ++type) eng::RefPtr<CLabelBase> warm(make(type));
+    eng::AutoreleasePool::current().drain();
+    const std::size_t before = eng::Ref::liveObjectCount();
+    for (int type = 0; type <= kLabelPlainText; ++type) {
+        CLabelBase* label = make(type);
+        ASSERT_NE(label, nullptr) << type;
+        label->setPosition(eng::Vec2{240, 100});
+        stage->addChild(label);
+        label->startAnimation();
+    }
+    for (int i = 0; i < 40; ++i) step(0.05f);
+    stage->removeAllChildren();
+    step(0);
+    eng::AutoreleasePool::current().drain();
+    EXPECT_EQ(eng::Ref::liveObjectCount(), before);
+}
+
+}  // namespace
