@@ -347,7 +347,8 @@ void ThemeLinter::lintPlist(const std::string& base, const std::string& name, co
     if (!plist) {
         // The XML reader says where the text breaks; a well-formed file holds the wrong things.
         if (const Element* top = readXml(relative, namedAt)) {
-            report({relative, top->line}, true, "unreadable particle file: not a property list of a dictionary");
+            report({relative, top->line}, true,
+                   "unreadable particle file: not a property list of a dictionary");
         }
         return;
     }
@@ -406,9 +407,9 @@ void ThemeLinter::lintEffect(const std::string& base, const std::string& name, c
     }
 }
 
-void ThemeLinter::lintLocker() {
+bool ThemeLinter::lintLocker() {
     const Element* root = readXml(kLockerFile, {kLockerFile, 0});
-    if (!root) return;
+    if (!root) return false;
     checkNumbers(*root, kLockerFile, kLockerNumbers, false);
     std::map<std::string, unsigned long> names;
     for (const auto& section : root->children) {
@@ -458,6 +459,7 @@ void ThemeLinter::lintLocker() {
                "not a theme file" +
                    (parser->getLastErrorText().empty() ? "" : ": " + parser->getLastErrorText()));
     }
+    return true;
 }
 
 // Pictures and description files that nothing names: usually a typo in a name elsewhere.
@@ -484,8 +486,8 @@ void ThemeLinter::lintUnused() {
 std::vector<LintFinding> ThemeLinter::run() {
     findings_.clear();
     named_.clear();
-    lintLocker();
-    if (exists(kLockerFile, false)) lintUnused();
+    // Without a readable theme file nothing is named, and every file would look unused.
+    if (lintLocker()) lintUnused();
     std::stable_sort(findings_.begin(), findings_.end(), [](const LintFinding& a, const LintFinding& b) {
         return a.file != b.file ? a.file < b.file : a.line < b.line;
     });

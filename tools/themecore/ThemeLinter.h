@@ -41,7 +41,8 @@ class ThemeLinter {
     void checkNumbers(const Element& element, const std::string& file, const std::set<std::string>& numeric,
                       bool everyAttribute);
 
-    void lintLocker();
+    // False when the theme file itself cannot be read.
+    bool lintLocker();
     void lintPicture(const std::string& base, const std::string& name, const Place& namedAt);
     void lintSpriteDirectory(const std::string& base, const std::string& name, const Place& namedAt);
     void lintEffect(const std::string& base, const std::string& name, const Place& namedAt);
