@@ -1,11 +1,7 @@
 // libFuzzer target: bytes as a modifier file. Parses the tree, builds its engine actions for a
 // sprite and runs them a few frames on a stage without GL (grid effects cover the sprite's own
-// content then). Seeds: tests/fixtures/modifiers/*.xml. Until the fuzz build exists:
-//   CC=clang CXX=clang++ cmake -B build/fuzz -DTHEMECORE_SANITIZE=address,undefined,fuzzer-no-link
-//   cmake --build build/fuzz --target themecore_static
-//   clang++ -std=c++20 -fsanitize=address,undefined,fuzzer -I. fuzz/modifier_actions.cpp \
-//       build/fuzz/libthemecore_static.a $(pkg-config --libs egl glesv2) -lexpat -lpng -ljpeg -ltiff -lz \
-//       -lfreetype -lfontconfig -o fuzz_modifier_actions
+// content then). Built as fuzz_modifier_actions by the fuzz build; seeds: the files of
+// tests/fixtures/modifiers, dictionary: fuzz/dict/modifier_xml.dict.
 #include "core/scene/CModifierActionBuilder.h"
 #include "core/theme/CModifierXml.h"
 
