@@ -21,6 +21,8 @@ namespace unlocktest {
 namespace {
 
 constexpr float kSpacing = 253, kHalfDot = 71.5f;
+constexpr eng::Color3B kDrawingWhite{250, 250, 250};
+constexpr eng::Color3B kAttemptRed{200, 0, 0};
 
 class PatternUnlockTest : public UnlockFixture {
   protected:
@@ -109,7 +111,7 @@ TEST_F(PatternUnlockTest, DrawnPathsAgainstTheStoredPattern) {
         draw(c.path);
         EXPECT_EQ(host_->calls(), attemptCalls(c.dots, c.unlocks));
         EXPECT_EQ(layer_->getEnteredLength(), 0u);
-        EXPECT_EQ(layer_->getLineColor(), eng::Color3B{200, 0, 0});
+        EXPECT_EQ(layer_->getLineColor(), kAttemptRed);
         EXPECT_EQ(layer_->getCurrentLine()->m_start, eng::Vec2(0, 0));
         if (c.unlocks) {
             EXPECT_FALSE(showsError());
@@ -158,7 +160,7 @@ TEST_F(PatternUnlockTest, SegmentsJoinTheCentresAndTheBandFollowsTheFinger) {
     EXPECT_EQ(segment->m_end, centre(1));
     EXPECT_EQ(layer_->getCurrentLine()->m_start, centre(1));
     EXPECT_EQ(layer_->getCurrentLine()->m_end, centre(1) + eng::Vec2(120, 0));
-    EXPECT_EQ(layer_->getLineColor(), eng::Color3B{250, 250, 250});
+    EXPECT_EQ(layer_->getLineColor(), kDrawingWhite);
     // Out of the touch area (760 wide from the layer's left) the band stays at its last place.
     move(eng::Vec2(layer_->getPosition().x + 761, centre(1).y));
     EXPECT_EQ(layer_->getCurrentLine()->m_end, centre(1) + eng::Vec2(120, 0));
@@ -174,7 +176,7 @@ TEST_F(PatternUnlockTest, WrongThenRetry) {
     // The next touch down clears the red lines and the dots, but the error picture stays.
     down(centre(0));
     EXPECT_EQ(layer_->getLines()->count(), 0u);
-    EXPECT_EQ(layer_->getLineColor(), eng::Color3B{250, 250, 250});
+    EXPECT_EQ(layer_->getLineColor(), kDrawingWhite);
     for (int code : {1, 2}) EXPECT_FALSE(layer_->getNode(indexOf(code))->isSelected());
     EXPECT_EQ(layer_->getNode(indexOf(0))->getTexture(), layer_->getNode(indexOf(0))->getClickTexture());
     EXPECT_TRUE(showsError());
