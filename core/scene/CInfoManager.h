@@ -21,5 +21,5 @@ private:
     static constexpr int kInitialHeight = 800;
     int m_screenWidth = kInitialWidth;
     int m_screenHeight = kInitialHeight;
-    float m_ratio = 1.0f;
+    [[maybe_unused]] float m_ratio = 1.0f;  // kept with the design size; nothing reads it
 };
