@@ -112,7 +112,7 @@ bool pictureSize(const std::string& path, long long& width, long long& height, s
 }
 
 // Attributes holding numbers, by file kind; the others are names, flags, colours or lists.
-const std::set<std::string> kLockerNumbers = {"x", "y", "width", "height", "scale"};
+const std::set<std::string> kLockerNumbers = {"x", "y", "width", "height", "scale", "duration", "fontsize"};
 const std::set<std::string> kSpriteNumbers = {"x", "y", "width", "height", "scale", "duration"};
 const std::set<std::string> kModifierNumbers = {
     "pDuration",   "pFromRotation", "pToRotation", "pRotationCenterX", "pRotationCenterY", "pFromScaleX",
@@ -413,6 +413,12 @@ bool ThemeLinter::lintLocker() {
     checkNumbers(*root, kLockerFile, kLockerNumbers, false);
     std::map<std::string, unsigned long> names;
     for (const auto& section : root->children) {
+        checkNumbers(*section, kLockerFile, kLockerNumbers, false);
+        // A cycling background's modifier counts only when it names an XML file.
+        if (const std::string* modify = section->attribute("modify");
+            section->name == "bg" && modify && modify->find(".xml") != std::string::npos) {
+            lintModifier("", *modify, {kLockerFile, section->line});
+        }
         for (const auto& item : section->children) {
             const Place at{kLockerFile, item->line};
             checkNumbers(*item, kLockerFile, kLockerNumbers, false);
