@@ -28,6 +28,7 @@ struct ThemeLinter::Element {
     unsigned long line = 0;
     std::vector<std::pair<std::string, std::string>> attributes;
     std::vector<std::unique_ptr<Element>> children;
+    std::string content;  // character data directly inside, blanks around it dropped
 
     const std::string* attribute(const std::string& key) const {
         for (const auto& [name, value] : attributes) {
@@ -200,7 +201,18 @@ const ThemeLinter::Element* ThemeLinter::readXml(const std::string& relative, co
             r->open.back()->children.push_back(std::move(element));
             r->open.push_back(raw);
         },
-        [](void* data, const XML_Char*) { static_cast<XmlReader*>(data)->open.pop_back(); });
+        [](void* data, const XML_Char*) {
+            auto* r = static_cast<XmlReader*>(data);
+            std::string& text = r->open.back()->content;
+            const std::size_t first = text.find_first_not_of(" \t\r\n");
+            text = first == std::string::npos
+                       ? std::string()
+                       : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+            r->open.pop_back();
+        });
+    XML_SetCharacterDataHandler(reader.parser, [](void* data, const XML_Char* text, int length) {
+        static_cast<XmlReader*>(data)->open.back()->content.append(text, static_cast<std::size_t>(length));
+    });
     // As the engine's parser does: a file declaring entities is refused, not expanded.
     XML_SetEntityDeclHandler(reader.parser,
                              [](void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
@@ -322,6 +334,10 @@ void ThemeLinter::lintSpriteDirectory(const std::string& base, const std::string
         }
         if (const std::string* modify = element->attribute("modify"); modify && !modify->empty()) {
             lintModifier(directory, *modify, at);
+        }
+        // The text of a "modify" section names the sprite's modifier file as the attribute does.
+        if (element->name == "modify" && !inClick && !element->content.empty()) {
+            lintModifier(directory, element->content, at);
         }
         for (auto it = element->children.rbegin(); it != element->children.rend(); ++it) {
             pending.emplace_back(it->get(), inClick || element->name == "click");
