@@ -35,7 +35,8 @@ TEST(LintCommand, ReportsEachProblemOfTheFixtureWithItsFileAndLine) {
         "lwp.xml:9: error: path '../outside.plist' leads out of the theme directory\n"
         "lwp.xml:12: error: bad number 'half' for y\n"
         "lwp.xml:13: warning: duplicate decoration name 'fish' (first on line 12); the later one replaces "
-        "it\n");
+        "it\n"
+        "lwp.xml:14: warning: text style 'sparkly' names no style: the text is shown plain\n");
 }
 
 TEST(LintCommand, JsonHoldsTheSameFindings) {
@@ -50,7 +51,7 @@ TEST(LintCommand, JsonHoldsTheSameFindings) {
         << run.out;
     std::size_t objects = 0;
     for (char c : run.out) objects += c == '{';
-    EXPECT_EQ(objects, 8u);
+    EXPECT_EQ(objects, 9u);
 }
 
 TEST(LintCommand, CleanThemePrintsNothing) {

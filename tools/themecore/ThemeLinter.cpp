@@ -1,5 +1,6 @@
 #include "tools/themecore/ThemeLinter.h"
 
+#include "core/text/CEffectAdapter.h"
 #include "core/theme/CEffectXml.h"
 #include "core/theme/CLockerXml.h"
 #include "core/theme/CModifierXml.h"
@@ -470,6 +471,12 @@ bool ThemeLinter::lintLocker() {
                 if (item->name == "sprite" && item->text("globalEffect") != "Ripple")
                     lintSpriteDirectory("", *src, at);
                 if (item->name == "eff") lintEffect("", *src, at);
+                // Legal, but most likely a misspelt style: the label shows plain text.
+                constexpr int kPlainText = 14;
+                if (item->name == "text" && !src->empty() &&
+                    CEffectAdapter::analysisLabelType(*src) == kPlainText) {
+                    report(at, false, "text style '" + *src + "' names no style: the text is shown plain");
+                }
             } else if (section->name == "toucheff" && src && !src->empty()) {
                 lintEffect("", *src, at);
             }
