@@ -16,6 +16,8 @@
 
 #include "engine/platform/FileUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr CLabelFactory::Row kRows[] = {
@@ -62,7 +64,14 @@ CLabelBase* CLabelFactory::createLabel(int type, const char* text, bool touchabl
                                        eng::TextHAlignment alignment, const char* fontName, float fontSize) {
     if (!text || !fontName) return nullptr;
     if (type < 0 || type > kLabelPlainText) return nullptr;
-    if (!resourcePath.empty()) eng::FileUtils::getInstance().addSearchPath(resourcePath);
+    if (!resourcePath.empty()) {
+        // Once: every label of every font change would otherwise lengthen the list for good.
+        eng::FileUtils& files = eng::FileUtils::getInstance();
+        const std::string normalized = eng::FileUtils::normalizePath(resourcePath);
+        const auto& paths = files.getSearchPaths();
+        if (std::find(paths.begin(), paths.end(), normalized) == paths.end())
+            files.addSearchPath(resourcePath);
+    }
     const float size = CEffectAdapter::AnalysisFontsize(fontSize);
     const eng::Size d = CEffectAdapter::AnalysisDimensions(text, fontName, size);
 

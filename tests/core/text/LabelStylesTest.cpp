@@ -19,7 +19,9 @@
 #include "engine/nodes/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
 #include "tests/core/text/LabelFixture.h"
+#include "tests/support/Fixtures.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -520,6 +522,23 @@ TEST_F(LabelStyles, RemovedLabelsLeaveNothingBehind) {
     step(0);
     eng::AutoreleasePool::current().drain();
     EXPECT_EQ(eng::Ref::liveObjectCount(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LabelStyles, ResourcePathBecomesOneSearchPath) {
+    CLabelFactory* factory = CLabelFactory::shareLabelFactory();
+    const std::string before = factory->getResourcePath();
+    factory->setResourcePath(nullptr);
+    EXPECT_EQ(factory->getResourcePath(), before);
+    const std::string theme = testsupport::fixturePath("text");
+    factory->setResourcePath(theme.c_str());
+    for (int i = 0; i < 3; ++i) EXPECT_NE(make(kLabelColorChange), nullptr);
+    const auto& paths = eng::FileUtils::getInstance().getSearchPaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), eng::FileUtils::normalizePath(theme)), 1);
+    factory->setResourcePath("");
 }
 
 }  // namespace
