@@ -255,3 +255,22 @@ TEST_F(PreviewOutputs, BadNamesAndUnwritablePlacesAreRefusedBeforeRendering) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GifEncoder, AnUnfinishedFileLeavesNothingBehind) {
+    const std::string dir = testsupport::outputPath("preview-unfinished");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        themecore::GifEncoder encoder;
+        std::string why;
+        const std::vector<uint8_t> rgba(4 * 4 * 4, 200);
+        ASSERT_TRUE(encoder.open(dir + "/film.gif", 4, 4, why)) << why;
+        ASSERT_TRUE(encoder.addFrame(rgba.data(), 5, why)) << why;
+        // The job stops here, as after a failed frame.
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+}  // namespace

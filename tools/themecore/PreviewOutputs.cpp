@@ -172,8 +172,10 @@ void addContactSheet(Job& job, const std::string& path) {
     });
     job.afterLastFrame.push_back([sheet, path](const Job&) {
         std::string why;
-        if (!makeParent(path, why))
-            return fail(kExitFailed, "render --contact-sheet " + path, why) == kExitDone;
+        if (!makeParent(path, why)) {
+            fail(kExitFailed, "render --contact-sheet " + path, why);
+            return false;
+        }
         eng::Image image;
         if (!image.initWithRawData(sheet->pixels.data(), sheet->pixels.size(), sheet->width(),
                                    sheet->height(), true) ||
