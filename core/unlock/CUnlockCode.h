@@ -25,9 +25,10 @@ class CUnlockCode {
     // Wipes the digits.
     void clear();
 
-    // Asks the host for its stored code with runMethodGetString(action) and compares it with
-    // the entered digits exactly. An empty stored code or the "..." fallback gives false with an
-    // error line naming owner (never a code).
+    // Asks the host for its stored code (its runMethodGetString(action)), read into a buffer of
+    // this call that is wiped before it returns, and compares it with the entered digits
+    // exactly. An empty stored code or the "..." fallback gives false with an error line naming
+    // owner (never a code).
     bool matchesHostCode(const char* action, const char* owner) const;
 
     // The comparison itself (exact, same length), for stored texts already in hand.
