@@ -173,7 +173,9 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> pngChunks(const std::v
 class PreviewOutputs : public testing::Test {
   protected:
     void SetUp() override {
-        dir = testsupport::outputPath("preview-outputs");
+        // One folder per test: ctest runs the tests of this fixture in parallel processes.
+        dir = testsupport::outputPath(std::string("preview-outputs-") +
+                                      testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
