@@ -22,7 +22,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"render",
-     "render [THEME] [options]      frames of a theme (default: the embedded default theme) into a directory",
+     "render [THEME] [options]      frames of a theme (default: the embedded default theme) into a "
+     "directory, also as a GIF, an animated PNG or a contact sheet",
      themecore::runRender},
     {"shot", "shot THEME|PICTURE --out FILE  one frame as FILE.png or FILE.jpg", themecore::runShot},
     {"lint", "lint THEME [--json]            check every file a theme names, without rendering",
