@@ -31,10 +31,15 @@ std::vector<GifFrame> decodeGif(const std::vector<uint8_t>& gif, int& width, int
     width = gif[6] | (gif[7] << 8);
     height = gif[8] | (gif[9] << 8);
     std::size_t at = 13;
-    int delay = 0;
+    int delay = 0, transparent = -1;
+    // Frames are drawn over the ones before, as a viewer keeps them (disposal 1).
+    std::vector<uint8_t> canvas(static_cast<std::size_t>(width) * height * 3, 0);
     while (at < gif.size() && gif[at] != 0x3b) {
         if (gif[at] == 0x21) {
-            if (gif[at + 1] == 0xf9) delay = gif[at + 4] | (gif[at + 5] << 8);
+            if (gif[at + 1] == 0xf9) {
+                delay = gif[at + 4] | (gif[at + 5] << 8);
+                transparent = (gif[at + 3] & 1) ? gif[at + 6] : -1;
+            }
             at += 2;
             while (gif[at]) at += gif[at] + 1;
             ++at;
@@ -91,11 +96,12 @@ std::vector<GifFrame> decodeGif(const std::vector<uint8_t>& gif, int& width, int
             previous = code;
             if (static_cast<int>(table.size()) == (1 << size) && size < 12) ++size;
         }
-        GifFrame frame;
-        frame.delay = delay;
-        for (uint8_t index : indices)
-            frame.rgb.insert(frame.rgb.end(), palette + 3 * index, palette + 3 * index + 3);
-        frames.push_back(frame);
+        if (indices.size() != canvas.size() / 3) return {};
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            if (indices[i] == transparent) continue;
+            std::copy(palette + 3 * indices[i], palette + 3 * indices[i] + 3, canvas.begin() + 3 * i);
+        }
+        frames.push_back({delay, canvas});
     }
     return frames;
 }
@@ -199,6 +205,15 @@ TEST_F(PreviewOutputs, RenderWritesGifApngAndContactSheetOfTheFrames) {
     // The bottom-centre pixel of the first GIF frame is the rendered one within a palette step.
     const std::size_t probe = (99 * 60 + 30);
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(gif[0].rgb[probe * 3 + c], first.getData()[probe * 4 + c], 8);
+    // Later frames leave unchanged pixels transparent: drawn over the first, each is its frame.
+    eng::Image last;
+    ASSERT_TRUE(last.initWithImageFile(dir + "/frames/frame_0002.png"));
+    int worst = 0;
+    for (std::size_t i = 0; i < 60 * 100; ++i) {
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(gif[2].rgb[i * 3 + c] - last.getData()[i * 4 + c]));
+    }
+    EXPECT_LE(worst, 4);  // the middle of a 5-bit palette step
 
     const std::vector<uint8_t> apng = readBytes(dir + "/film.png");
     const auto chunks = pngChunks(apng);

@@ -12,6 +12,7 @@ constexpr int kHistogramSize = 1 << (3 * kChannelBits);
 constexpr int kLzwMinCodeSize = 8;
 constexpr int kLzwMaxCodes = 4096;
 constexpr std::size_t kSubBlock = 255;
+constexpr int kTransparentIndex = GifEncoder::kPaletteSize - 1;
 
 int key(const uint8_t* p) {
     return ((p[0] >> 3) << 10) | ((p[1] >> 3) << 5) | (p[2] >> 3);
@@ -52,7 +53,7 @@ void put16(std::vector<uint8_t>& out, int value) {
 }  // namespace
 
 int GifEncoder::quantize(const uint8_t* rgba, std::size_t pixelCount, Palette& palette,
-                         std::vector<uint8_t>& indices) {
+                         std::vector<uint8_t>& indices, int maxColours) {
     std::vector<uint32_t> counts(kHistogramSize, 0);
     for (std::size_t i = 0; i < pixelCount; ++i) ++counts[key(rgba + 4 * i)];
     std::vector<int> colours;
@@ -62,7 +63,7 @@ int GifEncoder::quantize(const uint8_t* rgba, std::size_t pixelCount, Palette& p
     std::vector<Box> boxes;
     if (!colours.empty()) boxes.push_back(measure(colours, 0, colours.size()));
     // Split the widest box at its median pixel until the palette is full.
-    while (boxes.size() < static_cast<std::size_t>(kPaletteSize)) {
+    while (boxes.size() < static_cast<std::size_t>(std::clamp(maxColours, 1, kPaletteSize))) {
         auto widest = std::max_element(boxes.begin(), boxes.end(),
                                        [](const Box& a, const Box& b) { return a.range < b.range; });
         if (widest == boxes.end() || widest->range == 0) break;
@@ -163,6 +164,7 @@ bool GifEncoder::open(const std::string& path, int width, int height, std::strin
         why = "frame size beyond what a GIF holds";
         return false;
     }
+    previous_.clear();
     if (!file_.open(path, why)) return false;
     std::vector<uint8_t> head = {'G', 'I', 'F', '8', '9', 'a'};
     put16(head, width);
@@ -182,12 +184,32 @@ bool GifEncoder::addFrame(const uint8_t* rgba, int delayCentiseconds, std::strin
         why = "the file is not open";
         return false;
     }
+    const std::size_t pixelCount = static_cast<std::size_t>(width_) * height_;
     Palette palette;
     std::vector<uint8_t> indices;
-    quantize(rgba, static_cast<std::size_t>(width_) * height_, palette, indices);
-    std::vector<uint8_t> block = {0x21, 0xf9, 0x04, 0x04};  // keep the frame (disposal 1)
+    const bool delta = !previous_.empty();
+    if (!delta) {
+        quantize(rgba, pixelCount, palette, indices);
+    } else {
+        // Only the changed pixels share the palette; the last entry stands for "as before".
+        std::vector<uint8_t> changed;
+        std::vector<std::size_t> where;
+        for (std::size_t i = 0; i < pixelCount; ++i) {
+            if (std::memcmp(rgba + 4 * i, previous_.data() + 4 * i, 3) != 0) {
+                changed.insert(changed.end(), rgba + 4 * i, rgba + 4 * i + 4);
+                where.push_back(i);
+            }
+        }
+        std::vector<uint8_t> changedIndices;
+        quantize(changed.data(), where.size(), palette, changedIndices, kTransparentIndex);
+        indices.assign(pixelCount, static_cast<uint8_t>(kTransparentIndex));
+        for (std::size_t k = 0; k < where.size(); ++k) indices[where[k]] = changedIndices[k];
+    }
+    previous_.assign(rgba, rgba + 4 * pixelCount);
+    // Disposal 1 keeps the frame under the next; bit 0 marks the transparent entry.
+    std::vector<uint8_t> block = {0x21, 0xf9, 0x04, static_cast<uint8_t>(delta ? 0x05 : 0x04)};
     put16(block, std::clamp(delayCentiseconds, 0, 65535));
-    block.insert(block.end(), {0x00, 0x00});
+    block.insert(block.end(), {static_cast<uint8_t>(delta ? kTransparentIndex : 0), 0x00});
     block.push_back(0x2c);
     put16(block, 0);
     put16(block, 0);
