@@ -130,9 +130,10 @@ class COrinSence : public eng::Layer {
         std::string fontName;
         float fontSize = 0;
     };
-    // The label of a text item with its animation started (autoreleased), or nullptr.
+    // The label of a text item (autoreleased), or nullptr.
     static eng::Node* createDecorationLabel(const DecorationText& text);
-    // Registers the label as "myText", replacing an earlier one.
+    // Registers the placed label as "myText", replacing an earlier one; a label of the label
+    // factory starts its animation here, at its resting place.
     static void registerQuelmText(eng::Node* label);
     static eng::Node* getQuelmText();
     using DecorationLabelFactory = std::function<eng::Node*(const DecorationText&)>;
