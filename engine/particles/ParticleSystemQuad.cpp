@@ -199,6 +199,8 @@ void ParticleSystemQuad::draw() {
 
     const unsigned int count = fillQuads();
     if (!ensureGLBuffers()) return;
+    renderer.observeDirectQuads(texture_.get(), program_.get(), blendFunc_, quads_.data(), count,
+                                renderer.getModelView());
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(V3F_C4B_T2F_Quad)),
                     quads_.data());
 

@@ -90,6 +90,9 @@ void Renderer::ensureBuffers(std::size_t quadCount) {
 
 void Renderer::flush() {
     if (quads_.empty()) return;
+    if (flushObserver_)
+        flushObserver_(flushObserverContext_, texture_.get(), program_.get(), blend_, quads_.data(),
+                       quads_.size());
     GLStateCache& state = GLStateCache::getInstance();
     ensureBuffers(quads_.size());
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(quads_.size() * sizeof(V3F_C4B_T2F_Quad)), quads_.data());
@@ -119,6 +122,17 @@ void Renderer::flush() {
     quads_.clear();
     texture_ = nullptr;
     program_ = nullptr;
+}
+
+void Renderer::observeDirectQuads(Texture2D* texture, GLProgram* program, BlendFunc blend,
+                                  const V3F_C4B_T2F_Quad* quads, std::size_t count, const Mat4& modelView) {
+    if (!flushObserver_ || !quads || count == 0) return;
+    transformed_.assign(quads, quads + count);
+    for (V3F_C4B_T2F_Quad& quad : transformed_) {
+        for (V3F_C4B_T2F* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr})
+            modelView.transformPoint(v->x, v->y, v->z);
+    }
+    flushObserver_(flushObserverContext_, texture, program, blend, transformed_.data(), transformed_.size());
 }
 
 void Renderer::setProjection(const Mat4& projection) {

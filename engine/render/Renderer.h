@@ -65,6 +65,20 @@ class Renderer {
     void resetDrawCallCount() { drawCalls_ = 0; }
     void countDrawCall() { ++drawCalls_; }
 
+    // Sees every batch as it goes to the GL, in world space (getProjection() and
+    // isRenderTargetActive() tell where it lands): benchmarks record what a frame draws to
+    // replay it with plain GL. nullptr (the default) for none.
+    using FlushObserver = void (*)(void* context, Texture2D* texture, GLProgram* program, BlendFunc blend,
+                                   const V3F_C4B_T2F_Quad* quads, std::size_t count);
+    void setFlushObserver(FlushObserver observer, void* context) {
+        flushObserver_ = observer;
+        flushObserverContext_ = context;
+    }
+    // Direct drawers of quads in node space (particle systems) report them here, so the
+    // observer sees them in order; does nothing without an observer.
+    void observeDirectQuads(Texture2D* texture, GLProgram* program, BlendFunc blend,
+                            const V3F_C4B_T2F_Quad* quads, std::size_t count, const Mat4& modelView);
+
     // Drops GL objects after a context loss (their names are invalid now) and starts a new
     // context generation: holders of their own GL objects compare generations to know whether
     // their names are still theirs to use or delete.
@@ -99,6 +113,8 @@ class Renderer {
     std::vector<Mat4> projectionStack_;
     std::vector<Mat4> modelViewStack_{Mat4{}};
     unsigned int drawCalls_ = 0;
+    FlushObserver flushObserver_ = nullptr;
+    void* flushObserverContext_ = nullptr;
     unsigned long long contextGeneration_ = 0;
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
     std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;

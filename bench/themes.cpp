@@ -1,0 +1,453 @@
+// The steady frame of every shipped theme (the wallpaper scene, and the default theme's lock
+// screen) at 1080 × 1920 on the headless GL, against a plain-GL replay of exactly the quads
+// that frame drew: one vertex buffer, one draw call per run of the same texture and blend,
+// the same target size and blending. The replay is timed in the same run, so "ratio" is
+// engine frame / replay frame. Counters also give the heap allocations per steady frame, the
+// draws, the live texture bytes and the peak RSS while the theme ran.
+//
+// THEMECORE_BENCH_TRACE_ALLOC=1 prints a backtrace of the first allocation in a timed frame.
+#include "core/host/HostCaches.h"
+#include "core/host/SceneBridge.h"
+#include "core/scene/COrinSence.h"
+#include "engine/Director.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+std::atomic<unsigned long long> g_allocations{0};
+bool g_traceNext = false;
+thread_local bool t_inTrace = false;
+
+void countAllocation() {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_traceNext && !t_inTrace) {
+        t_inTrace = true;
+        g_traceNext = false;
+        void* frames[48];
+        const int depth = backtrace(frames, 48);
+        std::fputs("first allocation in a steady frame:\n", stderr);
+        backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+        t_inTrace = false;
+    }
+}
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    countAllocation();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kFrameWidth = 1080;
+constexpr int kFrameHeight = 1920;
+constexpr float kFrameTime = 1.0f / 60;
+// Two seconds of frames before measuring: first draws size buffers, caches fill, actions start.
+constexpr int kWarmUpFrames = 120;
+
+eng::GLView* view() {
+    static eng::GLView* v = [] {
+        eng::GLView* created = eng::GLView::createHeadless(kFrameWidth, kFrameHeight);
+        if (created) created->retain();
+        return created;
+    }();
+    return v;
+}
+
+// What one frame sent to the window, batch by batch, in order.
+struct Recording {
+    struct Batch {
+        eng::RefPtr<eng::Texture2D> texture;
+        eng::BlendFunc blend;
+        eng::Mat4 projection;
+        std::size_t first = 0, count = 0;
+    };
+    std::vector<eng::V3F_C4B_T2F_Quad> quads;
+    std::vector<Batch> batches;
+    unsigned int offscreenBatches = 0;
+    unsigned int windowRuns = 0;
+
+    static void observe(void* context, eng::Texture2D* texture, eng::GLProgram*, eng::BlendFunc blend,
+                        const eng::V3F_C4B_T2F_Quad* quads, std::size_t count) {
+        auto* self = static_cast<Recording*>(context);
+        eng::Renderer& renderer = eng::Renderer::getInstance();
+        if (renderer.isRenderTargetActive()) {
+            ++self->offscreenBatches;
+            return;
+        }
+        ++self->windowRuns;
+        const eng::Mat4& projection = renderer.getProjection();
+        // Runs a real renderer would merge (same texture, blend and projection) stay one draw.
+        if (!self->batches.empty()) {
+            Batch& last = self->batches.back();
+            if (last.texture.get() == texture && last.blend == blend &&
+                std::memcmp(last.projection.m, projection.m, sizeof projection.m) == 0) {
+                self->quads.insert(self->quads.end(), quads, quads + count);
+                last.count += count;
+                return;
+            }
+        }
+        Batch batch;
+        batch.texture = texture;
+        batch.blend = blend;
+        batch.projection = projection;
+        batch.first = self->quads.size();
+        batch.count = count;
+        self->quads.insert(self->quads.end(), quads, quads + count);
+        self->batches.push_back(std::move(batch));
+    }
+};
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+// The plain-GL replay: one buffer of every quad and a static index buffer made once; each
+// frame uploads the vertices (a real frame's quads move), clears, and draws each run.
+class Replay {
+  public:
+    bool init(const Recording& recording) {
+        recording_ = &recording;
+        static const char* vs =
+            "attribute vec4 a_position; attribute vec4 a_color; attribute vec2 a_texCoord;\n"
+            "uniform mat4 u_mvp; varying vec4 v_color; varying vec2 v_texCoord;\n"
+            "void main() { gl_Position = u_mvp * a_position; v_color = a_color; v_texCoord = a_texCoord; }\n";
+        static const char* fsTexture =
+            "precision mediump float; uniform sampler2D u_texture; varying vec4 v_color; varying vec2 "
+            "v_texCoord;\n"
+            "void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * v_color; }\n";
+        static const char* fsColor =
+            "precision mediump float; varying vec4 v_color; varying vec2 v_texCoord;\n"
+            "void main() { gl_FragColor = v_color; }\n";
+        textured_ = link(vs, fsTexture);
+        colored_ = link(vs, fsColor);
+        if (!textured_ || !colored_) return false;
+        glGenBuffers(1, &vertexBuffer_);
+        glGenBuffers(1, &indexBuffer_);
+        std::vector<GLushort> indices;
+        const std::size_t quadCount = std::min<std::size_t>(recording.quads.size(), 16384);
+        for (std::size_t i = 0; i < quadCount; ++i) {
+            const auto base = GLushort(i * 4);
+            for (int k : {0, 1, 2, 1, 3, 2}) indices.push_back(GLushort(base + k));
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)), indices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(recording.quads.size() * sizeof(eng::V3F_C4B_T2F_Quad)),
+                     nullptr, GL_DYNAMIC_DRAW);
+        return true;
+    }
+    ~Replay() {
+        if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+        if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+        if (textured_) glDeleteProgram(textured_);
+        if (colored_) glDeleteProgram(colored_);
+    }
+
+    void frame() {
+        const Recording& r = *recording_;
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glViewport(0, 0, kFrameWidth, kFrameHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(r.quads.size() * sizeof(eng::V3F_C4B_T2F_Quad)),
+                        r.quads.data());
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        GLuint current = 0;
+        for (const Recording::Batch& batch : r.batches) {
+            const GLuint program = batch.texture ? textured_ : colored_;
+            if (program != current) {
+                glUseProgram(program);
+                current = program;
+            }
+            glUniformMatrix4fv(glGetUniformLocation(program, "u_mvp"), 1, GL_FALSE, batch.projection.m);
+            glBlendFunc(batch.blend.src, batch.blend.dst);
+            glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture->getName() : 0);
+            constexpr GLsizei stride = sizeof(eng::V3F_C4B_T2F);
+            const std::size_t base = batch.first * sizeof(eng::V3F_C4B_T2F_Quad);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + offsetof(eng::V3F_C4B_T2F, x)));
+            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<const void*>(base + offsetof(eng::V3F_C4B_T2F, color)));
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + offsetof(eng::V3F_C4B_T2F, u)));
+            glDrawElements(GL_TRIANGLES, GLsizei(std::min<std::size_t>(batch.count, 16384) * 6),
+                           GL_UNSIGNED_SHORT, nullptr);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glUseProgram(0);
+    }
+    void setFramebuffer(GLuint framebuffer) { framebuffer_ = framebuffer; }
+
+  private:
+    static GLuint link(const char* vs, const char* fs) {
+        GLuint program = glCreateProgram();
+        GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+        glAttachShader(program, v);
+        glAttachShader(program, f);
+        glBindAttribLocation(program, 0, "a_position");
+        glBindAttribLocation(program, 1, "a_color");
+        glBindAttribLocation(program, 2, "a_texCoord");
+        glLinkProgram(program);
+        glDeleteShader(v);
+        glDeleteShader(f);
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            glDeleteProgram(program);
+            return 0;
+        }
+        return program;
+    }
+    const Recording* recording_ = nullptr;
+    GLuint textured_ = 0, colored_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, framebuffer_ = 0;
+};
+
+double textureBytes() {
+    double bytes = 0;
+    for (const eng::Texture2D* texture : eng::Texture2D::liveTextures()) bytes += double(texture->byteSize());
+    return bytes;
+}
+
+// The peak resident set since the last reset, in bytes (VmHWM, reset through clear_refs).
+double peakRss() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) * 1024.0;
+    }
+    return 0;
+}
+void resetPeakRss() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct ThemeCase {
+    std::string name;
+    std::string root;
+    int sceneType = 0;
+};
+
+// What the host's cache purges do when a theme's scene is replaced.
+void purgeAsOnReplace() {
+    SceneBridge::releaseTouchEffects();
+    HostCaches::purgeDirectorCache();
+    HostCaches::purgeAnimations();
+    HostCaches::purgeSpriteFrames();
+    HostCaches::purgeTextures();
+}
+
+double seconds(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// Each iteration is one engine frame and then one replay frame, each ending with glFinish and
+// timed on its own: both see the same machine load. The benchmark's time is the engine's.
+void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
+    eng::GLView* v = view();
+    if (!v) {
+        state.SkipWithError("no headless EGL");
+        return;
+    }
+    eng::Director* director = eng::Director::getInstance();
+    eng::Renderer& renderer = eng::Renderer::getInstance();
+    purgeAsOnReplace();
+    const double texturesBefore = textureBytes();
+    const auto objectsBefore = double(eng::Ref::liveObjectCount());
+    const std::vector<eng::Texture2D*> liveBefore = eng::Texture2D::liveTextures();
+    double textures = 0, peak = 0, engineSeconds = 0, replaySeconds = 0;
+    unsigned long long allocations = 0, frames = 0, draws = 0, allocFrames = 0;
+    Recording recording;
+    unsigned int recordedDraws = 0;
+    {
+        eng::AutoreleasePool pool;
+        director->reset();
+        director->setOpenGLView(v);
+        resetPeakRss();
+        eng::Scene* scene = eng::Scene::create();
+        COrinSence* layer =
+            COrinSence::buildThemeLayer(theme.root + "/lwp.xml", theme.root, theme.sceneType, 0);
+        if (!scene || !layer) {
+            state.SkipWithError("the theme does not build");
+            director->reset();
+            return;
+        }
+        scene->addChild(layer);
+        director->runWithScene(scene);
+        for (int i = 0; i < kWarmUpFrames; ++i) director->stepFrame(kFrameTime);
+        glFinish();
+
+        // One frame recorded for the replay (untimed; the observer allocates).
+        renderer.resetDrawCallCount();
+        renderer.setFlushObserver(&Recording::observe, &recording);
+        director->stepFrame(kFrameTime);
+        renderer.setFlushObserver(nullptr, nullptr);
+        recordedDraws = renderer.drawCallCount();
+        glFinish();
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        Replay replay;
+        replay.setFramebuffer(GLuint(framebuffer));
+        if (!replay.init(recording)) {
+            state.SkipWithError("the replay program does not link");
+            director->reset();
+            return;
+        }
+        replay.frame();
+        glFinish();
+        eng::GLStateCache::getInstance().invalidate();
+
+        const bool trace = std::getenv("THEMECORE_BENCH_TRACE_ALLOC") != nullptr;
+        for (auto _ : state) {
+            renderer.resetDrawCallCount();
+            g_traceNext = trace;
+            const unsigned long long before = g_allocations.load();
+            auto start = std::chrono::steady_clock::now();
+            director->stepFrame(kFrameTime);
+            const unsigned long long made = g_allocations.load() - before;
+            g_traceNext = false;
+            draws += renderer.drawCallCount();
+            glFinish();
+            const double engine = seconds(start);
+            engineSeconds += engine;
+            state.SetIterationTime(engine);
+            allocations += made;
+            if (made) ++allocFrames;
+            ++frames;
+
+            start = std::chrono::steady_clock::now();
+            replay.frame();
+            glFinish();
+            replaySeconds += seconds(start);
+            // The engine's GL state cache does not know what the replay bound.
+            eng::GLStateCache::getInstance().invalidate();
+        }
+        textures = textureBytes();
+        peak = peakRss();
+        director->reset();
+    }
+    // The scene is gone with the pool: after the purges of a scene replacement nothing the
+    // theme loaded may stay alive.
+    purgeAsOnReplace();
+    // Textures made during this run and still alive (earlier runs' leftovers do not count).
+    double texturesLeft = 0, texturesLeftCount = 0;
+    for (const eng::Texture2D* texture : eng::Texture2D::liveTextures()) {
+        if (std::find(liveBefore.begin(), liveBefore.end(), texture) != liveBefore.end()) continue;
+        texturesLeft += double(texture->byteSize());
+        ++texturesLeftCount;
+    }
+    const double objectsLeft = double(eng::Ref::liveObjectCount()) - objectsBefore;
+    if (std::getenv("THEMECORE_BENCH_LIST_TEXTURES")) {
+        for (const eng::Texture2D* texture : eng::Texture2D::liveTextures())
+            if (std::find(liveBefore.begin(), liveBefore.end(), texture) == liveBefore.end())
+                std::fprintf(stderr, "%s: left %dx%d refs %u\n", theme.name.c_str(), texture->getPixelsWide(),
+                             texture->getPixelsHigh(), texture->getReferenceCount());
+    }
+
+    const auto perFrame = [frames](double value) { return frames ? value / double(frames) : 0.0; };
+    state.counters["allocs/frame"] = perFrame(double(allocations));
+    state.counters["allocFrames%"] = 100.0 * perFrame(double(allocFrames));
+    state.counters["draws/frame"] = perFrame(double(draws));
+    state.counters["replayDraws"] = double(recording.batches.size());
+    state.counters["quads"] = double(recording.quads.size());
+    // Draws of the recorded frame the observer did not see on the window: direct GL drawing
+    // (ripple meshes, grids, primitives) the replay does not cover.
+    state.counters["uncovered"] = std::max(
+        0.0, double(recordedDraws) - double(recording.windowRuns) - double(recording.offscreenBatches));
+    state.counters["offscreen"] = double(recording.offscreenBatches);
+    state.counters["engine_ms"] = perFrame(engineSeconds) * 1e3;
+    state.counters["replay_ms"] = perFrame(replaySeconds) * 1e3;
+    state.counters["ratio"] = replaySeconds > 0 ? engineSeconds / replaySeconds : 0;
+    state.counters["texMB"] = (textures - texturesBefore) / 1e6;
+    state.counters["texMBleft"] = texturesLeft / 1e6;
+    state.counters["texLeft"] = texturesLeftCount;
+    state.counters["peakRssMB"] = peak / 1e6;
+    state.counters["objectsLeft"] = objectsLeft;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("TZ", "UTC", 0);
+    tzset();
+    eng::setLogLevel(eng::LogLevel::Warning);
+    eng::FileUtils::getInstance().setAssetRoot(THEMECORE_ASSET_DIR);
+    const std::filesystem::path themes = std::filesystem::path(THEMECORE_SOURCE_DIR) / "themes";
+    std::vector<ThemeCase> cases;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(themes, error)) {
+        if (std::filesystem::is_regular_file(entry.path() / "lwp.xml", error))
+            cases.push_back(
+                {entry.path().filename().string(), entry.path().string(), COrinSence::kSceneTypeWallpaper});
+    }
+    std::sort(cases.begin(), cases.end(),
+              [](const ThemeCase& a, const ThemeCase& b) { return a.name < b.name; });
+    cases.push_back({"default-lock", (themes / "default").string(), COrinSence::kSceneTypeLockScreen});
+    for (const ThemeCase& theme : cases) {
+        benchmark::RegisterBenchmark(("BM_ThemeFrame/" + theme.name).c_str(), BM_ThemeFrame, theme)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
