@@ -29,6 +29,8 @@ TEST(LintCommand, ReportsEachProblemOfTheFixtureWithItsFileAndLine) {
         run.out,
         "broken.plist:3: error: cannot parse: no element found\n"
         "extra.png:0: warning: unused file: nothing in the theme names it\n"
+        "fish/swim.xml:2: warning: the root's type 'LoopEntitymodify' is never read: put it on a child of a "
+        "plain <modify> root\n"
         "fish/swim.xml:3: error: unknown modifier type 'Swimmodify'\n"
         "huge/Sprite.xml:4: error: picture 'huge/huge.png' is 9000x4, over the limit of 8192 pixels a side\n"
         "lwp.xml:5: error: missing picture 'bg/missing.png'\n"
@@ -51,7 +53,7 @@ TEST(LintCommand, JsonHoldsTheSameFindings) {
         << run.out;
     std::size_t objects = 0;
     for (char c : run.out) objects += c == '{';
-    EXPECT_EQ(objects, 9u);
+    EXPECT_EQ(objects, 10u);
 }
 
 TEST(LintCommand, CleanThemePrintsNothing) {

@@ -300,7 +300,12 @@ void ThemeLinter::lintModifier(const std::string& base, const std::string& name,
         report({relative, root->line}, true, "the root element is '" + root->name + "', not 'modify'");
         return;
     }
-    // The root's own type is never read: only its children move the sprite.
+    // The root's own type is never read: only its children move the sprite. A typed root is
+    // legal but almost always meant as a loop or sequence that then plays once or not at all.
+    if (const std::string* type = root->attribute("type"); type && !type->empty()) {
+        report({relative, root->line}, false,
+               "the root's type '" + *type + "' is never read: put it on a child of a plain <modify> root");
+    }
     checkNumbers(*root, relative, kModifierNumbers, false);
     for (const auto& child : root->children) lintModifierElement(*child, relative);
 }
