@@ -5,7 +5,8 @@
 // engine frame / replay frame. Counters also give the heap allocations per steady frame, the
 // draws, the live texture bytes and the peak RSS while the theme ran.
 //
-// THEMECORE_BENCH_TRACE_ALLOC=1 prints a backtrace of the first allocation in a timed frame.
+// THEMECORE_BENCH_TRACE_ALLOC=N prints backtraces of the first N allocations in timed frames
+// (those of the GL driver are counted apart and not traced).
 #include "core/host/HostCaches.h"
 #include "core/host/SceneBridge.h"
 #include "core/scene/COrinSence.h"
@@ -24,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -43,13 +45,29 @@
 namespace {
 std::atomic<unsigned long long> g_allocations{0};
 bool g_traceNext = false;
+int g_tracesLeft = 0;
 thread_local bool t_inTrace = false;
 
-void countAllocation() {
+std::atomic<unsigned long long> g_driverAllocations{0};
+
+// The GL driver (llvmpipe compiles shader variants with LLVM, in C++) allocates on its own;
+// those allocations are counted apart by the library that called operator new.
+bool calledFromDriver(void* caller) {
+    Dl_info info;
+    if (!dladdr(caller, &info) || !info.dli_fname) return false;
+    return std::strstr(info.dli_fname, "LLVM") || std::strstr(info.dli_fname, "_dri") ||
+           std::strstr(info.dli_fname, "gallium") || std::strstr(info.dli_fname, "libGL");
+}
+
+void countAllocation(void* caller) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (calledFromDriver(caller)) {
+        g_driverAllocations.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
     if (g_traceNext && !t_inTrace) {
         t_inTrace = true;
-        g_traceNext = false;
+        if (--g_tracesLeft <= 0) g_traceNext = false;
         void* frames[48];
         const int depth = backtrace(frames, 48);
         std::fputs("first allocation in a steady frame:\n", stderr);
@@ -62,12 +80,14 @@ void countAllocation() {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-    countAllocation();
+    countAllocation(__builtin_return_address(0));
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
-    return operator new(size);
+    countAllocation(__builtin_return_address(0));
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -260,9 +280,14 @@ class Replay {
     GLuint textured_ = 0, colored_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, framebuffer_ = 0;
 };
 
-double textureBytes() {
+// Bytes of the live textures not in `before` (made since).
+double textureBytesSince(const std::vector<eng::Texture2D*>& before, double* count = nullptr) {
     double bytes = 0;
-    for (const eng::Texture2D* texture : eng::Texture2D::liveTextures()) bytes += double(texture->byteSize());
+    for (const eng::Texture2D* texture : eng::Texture2D::liveTextures()) {
+        if (std::find(before.begin(), before.end(), texture) != before.end()) continue;
+        bytes += double(texture->byteSize());
+        if (count) ++*count;
+    }
     return bytes;
 }
 
@@ -309,11 +334,10 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
     eng::Director* director = eng::Director::getInstance();
     eng::Renderer& renderer = eng::Renderer::getInstance();
     purgeAsOnReplace();
-    const double texturesBefore = textureBytes();
     const auto objectsBefore = double(eng::Ref::liveObjectCount());
     const std::vector<eng::Texture2D*> liveBefore = eng::Texture2D::liveTextures();
     double textures = 0, peak = 0, engineSeconds = 0, replaySeconds = 0;
-    unsigned long long allocations = 0, frames = 0, draws = 0, allocFrames = 0;
+    unsigned long long allocations = 0, driverAllocations = 0, frames = 0, draws = 0, allocFrames = 0;
     Recording recording;
     unsigned int recordedDraws = 0;
     {
@@ -354,14 +378,18 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
         glFinish();
         eng::GLStateCache::getInstance().invalidate();
 
-        const bool trace = std::getenv("THEMECORE_BENCH_TRACE_ALLOC") != nullptr;
+        const char* traceCount = std::getenv("THEMECORE_BENCH_TRACE_ALLOC");
+        g_tracesLeft = traceCount ? std::max(1, std::atoi(traceCount)) : 0;
         for (auto _ : state) {
             renderer.resetDrawCallCount();
-            g_traceNext = trace;
+            g_traceNext = g_tracesLeft > 0;
             const unsigned long long before = g_allocations.load();
+            const unsigned long long driverBefore = g_driverAllocations.load();
             auto start = std::chrono::steady_clock::now();
             director->stepFrame(kFrameTime);
-            const unsigned long long made = g_allocations.load() - before;
+            const unsigned long long driverMade = g_driverAllocations.load() - driverBefore;
+            const unsigned long long made = g_allocations.load() - before - driverMade;
+            driverAllocations += driverMade;
             g_traceNext = false;
             draws += renderer.drawCallCount();
             glFinish();
@@ -379,7 +407,7 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
             // The engine's GL state cache does not know what the replay bound.
             eng::GLStateCache::getInstance().invalidate();
         }
-        textures = textureBytes();
+        textures = textureBytesSince(liveBefore);
         peak = peakRss();
         director->reset();
     }
@@ -387,12 +415,8 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
     // theme loaded may stay alive.
     purgeAsOnReplace();
     // Textures made during this run and still alive (earlier runs' leftovers do not count).
-    double texturesLeft = 0, texturesLeftCount = 0;
-    for (const eng::Texture2D* texture : eng::Texture2D::liveTextures()) {
-        if (std::find(liveBefore.begin(), liveBefore.end(), texture) != liveBefore.end()) continue;
-        texturesLeft += double(texture->byteSize());
-        ++texturesLeftCount;
-    }
+    double texturesLeftCount = 0;
+    const double texturesLeft = textureBytesSince(liveBefore, &texturesLeftCount);
     const double objectsLeft = double(eng::Ref::liveObjectCount()) - objectsBefore;
     if (std::getenv("THEMECORE_BENCH_LIST_TEXTURES")) {
         for (const eng::Texture2D* texture : eng::Texture2D::liveTextures())
@@ -404,6 +428,7 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
     const auto perFrame = [frames](double value) { return frames ? value / double(frames) : 0.0; };
     state.counters["allocs/frame"] = perFrame(double(allocations));
     state.counters["allocFrames%"] = 100.0 * perFrame(double(allocFrames));
+    state.counters["driverAllocs/frame"] = perFrame(double(driverAllocations));
     state.counters["draws/frame"] = perFrame(double(draws));
     state.counters["replayDraws"] = double(recording.batches.size());
     state.counters["quads"] = double(recording.quads.size());
@@ -415,7 +440,7 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
     state.counters["engine_ms"] = perFrame(engineSeconds) * 1e3;
     state.counters["replay_ms"] = perFrame(replaySeconds) * 1e3;
     state.counters["ratio"] = replaySeconds > 0 ? engineSeconds / replaySeconds : 0;
-    state.counters["texMB"] = (textures - texturesBefore) / 1e6;
+    state.counters["texMB"] = textures / 1e6;
     state.counters["texMBleft"] = texturesLeft / 1e6;
     state.counters["texLeft"] = texturesLeftCount;
     state.counters["peakRssMB"] = peak / 1e6;
