@@ -411,6 +411,9 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
         peak = peakRss();
         director->reset();
     }
+    // The recording holds the textures it drew with; what it counted stays.
+    const std::size_t recordedRuns = recording.batches.size();
+    recording.batches.clear();
     // The scene is gone with the pool: after the purges of a scene replacement nothing the
     // theme loaded may stay alive.
     purgeAsOnReplace();
@@ -430,7 +433,7 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
     state.counters["allocFrames%"] = 100.0 * perFrame(double(allocFrames));
     state.counters["driverAllocs/frame"] = perFrame(double(driverAllocations));
     state.counters["draws/frame"] = perFrame(double(draws));
-    state.counters["replayDraws"] = double(recording.batches.size());
+    state.counters["replayDraws"] = double(recordedRuns);
     state.counters["quads"] = double(recording.quads.size());
     // Draws of the recorded frame the observer did not see on the window: direct GL drawing
     // (ripple meshes, grids, primitives) the replay does not cover.

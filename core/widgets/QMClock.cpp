@@ -67,7 +67,11 @@ eng::String* QMClock::getCurrentTime() {
 }
 
 void QMClock::onUpdate(float) {
-    if (m_pAtlas) m_pAtlas->setString(getCurrentTime()->getString());
+    if (!m_pAtlas) return;
+    // Every refresh, so no String object: the text fits the short-string buffer and the atlas
+    // skips an unchanged text, so a refresh within the same minute allocates nothing.
+    const std::tm now = eng::TimeOfDay::localNow();
+    m_pAtlas->setString(timeText(now.tm_hour, now.tm_min));
 }
 
 void QMClock::onEnter() {
