@@ -46,6 +46,7 @@ namespace {
 std::atomic<unsigned long long> g_allocations{0};
 bool g_traceNext = false;
 int g_tracesLeft = 0;
+bool g_inTimedFrame = false;
 thread_local bool t_inTrace = false;
 
 std::atomic<unsigned long long> g_driverAllocations{0};
@@ -61,7 +62,8 @@ bool calledFromDriver(void* caller) {
 
 void countAllocation(void* caller) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (calledFromDriver(caller)) {
+    // Only inside timed frames: dladdr would slow down building the scene.
+    if (g_inTimedFrame && calledFromDriver(caller)) {
         g_driverAllocations.fetch_add(1, std::memory_order_relaxed);
         return;
     }
@@ -385,8 +387,10 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
             g_traceNext = g_tracesLeft > 0;
             const unsigned long long before = g_allocations.load();
             const unsigned long long driverBefore = g_driverAllocations.load();
+            g_inTimedFrame = true;
             auto start = std::chrono::steady_clock::now();
             director->stepFrame(kFrameTime);
+            g_inTimedFrame = false;
             const unsigned long long driverMade = g_driverAllocations.load() - driverBefore;
             const unsigned long long made = g_allocations.load() - before - driverMade;
             driverAllocations += driverMade;
