@@ -1,0 +1,141 @@
+// Sixteen host threads send ten thousand tasks each, of every kind the host sends, while the
+// render thread steps frames: every task is executed or (a waiting wallpaper reload) replaced,
+// and each callback arrives exactly once. Run under ThreadSanitizer by the tsan preset.
+#include "TaskQueueFixture.h"
+#include "engine/base/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class TaskQueueMixedStressTest : public TaskQueueFixture {};
+
+TEST_F(TaskQueueMixedStressTest, SixteenThreadsOfTenThousandMixedTasks) {
+    constexpr int kThreads = 16;
+    constexpr int kTasksPerThread = 10000;
+    constexpr std::size_t kMaxWaiting = 64;
+    enum Kind {
+        kBattery,
+        kUnknownCommand,
+        kWallpaper,
+        kLockScreen,
+        kUnlockType,
+        kScreenshot,
+        kRelease,
+        kKinds
+    };
+    // A task's kind follows from its index, so the expected counts are known up front.
+    const auto kindOf = [](int i) {
+        static constexpr Kind kCycle[] = {kBattery,   kUnknownCommand, kWallpaper, kBattery,    kLockScreen,
+                                          kWallpaper, kScreenshot,     kBattery,   kUnlockType, kRelease};
+        return kCycle[i % 10];
+    };
+    // Reloads of roots that do not exist write error lines; a million of them would dominate
+    // the run, so the log is dropped here.
+    eng::setLogSink([](eng::LogLevel, std::string_view, std::string_view) {});
+    std::map<std::string, int> callbacks;  // "<tag>.<method>" -> count, render thread only
+    manager()->setListenerObserver(
+        [&callbacks](const CTaskInfo& task, std::string_view method, const std::vector<std::string>&) {
+            ++callbacks[task.stringForKey("tag") + "." + std::string(method)];
+        });
+    const std::size_t replacedBefore = manager()->replacedTaskCount();
+
+    std::atomic<int> producersDone{0};
+    std::vector<std::thread> producers;
+    for (int t = 0; t < kThreads; ++t) {
+        producers.emplace_back([t, &producersDone, &kindOf] {
+            for (int i = 0; i < kTasksPerThread; ++i) {
+                // A host sends requests as things happen, not a hundred thousand ahead of the
+                // frames; a queue kept short also keeps the reload replacement's scan short.
+                while (CTaskManager::shareTaskManager()->pendingTaskCount() > kMaxWaiting)
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                const std::string tag = std::to_string(t) + "-" + std::to_string(i);
+                eng::RefPtr<CTaskInfo> task;
+                switch (kindOf(i)) {
+                    case kBattery:
+                        task = command("BatteryChange", {std::to_string(i % 101), i % 2 ? "true" : "false"});
+                        break;
+                    case kUnknownCommand:
+                        task = command("Command_" + tag);
+                        break;
+                    case kWallpaper:
+                        task = TaskQueueFixture::task(kTaskType_ReloadSence, {{"path", "/none/" + tag}});
+                        break;
+                    case kLockScreen:
+                        task = TaskQueueFixture::task(kTaskType_ReloadUnlockSence,
+                                                      {{"path", "/none/" + tag},
+                                                       {"getnew", i % 3 ? "true" : "false"},
+                                                       {"locktype", std::to_string(i % 4)}});
+                        break;
+                    case kUnlockType:
+                        task = command("Command_Change_UnlockType", {std::to_string(i % 4)});
+                        break;
+                    case kScreenshot:
+                        task = TaskQueueFixture::task(kTaskType_ScreenShoot);
+                        task->setStringArray("path", {});
+                        break;
+                    case kRelease:
+                        task = TaskQueueFixture::task(kTaskType_ReleaseSence);
+                        break;
+                    case kKinds:
+                        break;
+                }
+                task->setString("tag", tag);
+                CTaskManager::shareTaskManager()->addTask(std::move(task));
+            }
+            producersDone.fetch_add(1);
+        });
+    }
+
+    std::size_t largestStack = 0;
+    while (producersDone.load() < kThreads || manager()->pendingTaskCount() > 0) {
+        frame();
+        largestStack = std::max(largestStack, eng::Director::getInstance()->getSceneStackSize());
+    }
+    for (std::thread& producer : producers) producer.join();
+    frame();
+    eng::setLogSink(nullptr);
+
+    // Every command twice (start, end), every screenshot once, every wallpaper reload that ran
+    // three times (start and the two end forms); replaced reloads never start.
+    int commands = 0, screenshots = 0, wallpapers = 0;
+    for (int i = 0; i < kTasksPerThread; ++i) {
+        const Kind kind = kindOf(i);
+        commands += kind == kBattery || kind == kUnknownCommand || kind == kUnlockType;
+        screenshots += kind == kScreenshot;
+        wallpapers += kind == kWallpaper;
+    }
+    std::size_t commandStarts = 0, commandEnds = 0, screenshotCalls = 0, reloadStarts = 0, reloadEnds = 0;
+    for (const auto& [call, count] : callbacks) {
+        ASSERT_EQ(count, call.find(".onReplaceEnd") != std::string::npos ? 2 : 1) << call;
+        const std::string method = call.substr(call.find('.') + 1);
+        commandStarts += method == "onCommandStart";
+        commandEnds += method == "onCommandEnd";
+        screenshotCalls += method == "onScreenShootSuccess";
+        reloadStarts += method == "onReplaceStart";
+        reloadEnds += method == "onReplaceEnd";
+    }
+    EXPECT_EQ(commandStarts, std::size_t(kThreads) * commands);
+    EXPECT_EQ(commandEnds, commandStarts);
+    EXPECT_EQ(screenshotCalls, std::size_t(kThreads) * screenshots);
+    EXPECT_EQ(reloadEnds, reloadStarts);
+    EXPECT_EQ(reloadStarts + (manager()->replacedTaskCount() - replacedBefore),
+              std::size_t(kThreads) * wallpapers);
+    EXPECT_EQ(manager()->pendingTaskCount(), 0u);
+    // The stack is not bounded here: a wallpaper reload replaces the running scene even when
+    // that is a lock screen over an older wallpaper (ReloadBoundsTest bounds each kind alone).
+    std::printf("%d tasks from %d threads: %zu reloads ran, %zu replaced, largest scene stack %zu\n",
+                kThreads * kTasksPerThread, kThreads, reloadStarts,
+                manager()->replacedTaskCount() - replacedBefore, largestStack);
+}
+
+}  // namespace
