@@ -148,12 +148,12 @@ std::string FileUtils::normalizePath(std::string_view path) {
         }
         start = end + 1;
     }
-    std::string result = absolute ? "/" : "";
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i) result += '/';
-        result += parts[i];
+    if (parts.empty()) return absolute ? "/" : ".";
+    std::string result;
+    for (std::string_view part : parts) {
+        if (absolute || !result.empty()) result += '/';
+        result += part;
     }
-    if (result.empty()) result = ".";
     return result;
 }
 
