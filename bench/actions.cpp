@@ -3,6 +3,7 @@
 // full-screen grid effect frame on the headless GL context.
 // Counters: "allocs/frame" (operator new calls per frame over the timed frames), "actions"
 // (running actions after the last frame), "draws/frame" (GL draw calls per frame).
+#include "bench/support/AllocationCounter.h"
 #include "engine/Director.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/FadeIn.h"
@@ -29,36 +30,6 @@
 #include <cstdlib>
 #include <new>
 #include <vector>
-
-namespace {
-std::atomic<unsigned long long> g_allocations{0};
-}  // namespace
-
-// Every allocation of the process passes here, so a steady frame can be shown to make none.
-// GCC cannot see that these frees pair with the mallocs below.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -100,10 +71,10 @@ struct Stage {
 void BM_ActionManagerStep(benchmark::State& state) {
     Stage stage;
     eng::ActionManager* manager = eng::Director::getInstance()->getActionManager();
-    const unsigned long long before = g_allocations.load();
+    const unsigned long long before = benchsupport::allocationCount();
     for (auto _ : state) manager->update(kFrameTime);
     const double frames = double(state.iterations());
-    state.counters["allocs/frame"] = double(g_allocations.load() - before) / frames;
+    state.counters["allocs/frame"] = double(benchsupport::allocationCount() - before) / frames;
     state.counters["actions"] = double(stage.nodes.front()->numberOfRunningActions() * stage.nodes.size());
     state.SetItemsProcessed(state.iterations() * kNodes);
 }
@@ -113,9 +84,10 @@ BENCHMARK(BM_ActionManagerStep)->Unit(benchmark::kMicrosecond);
 void BM_DirectorFrameWithoutDrawing(benchmark::State& state) {
     Stage stage;
     eng::Director* director = eng::Director::getInstance();
-    const unsigned long long before = g_allocations.load();
+    const unsigned long long before = benchsupport::allocationCount();
     for (auto _ : state) director->stepFrame(kFrameTime);
-    state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(state.iterations());
+    state.counters["allocs/frame"] =
+        double(benchsupport::allocationCount() - before) / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * kNodes);
 }
 BENCHMARK(BM_DirectorFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
@@ -156,13 +128,14 @@ void BM_Waves3DFrame(benchmark::State& state) {
     };
     // The first frames make the capture texture and the GL buffers: not steady frames.
     for (int i = 0; i < 10; ++i) frame();
-    const unsigned long long before = g_allocations.load();
+    const unsigned long long before = benchsupport::allocationCount();
     unsigned long long draws = 0;
     for (auto _ : state) {
         frame();
         draws += eng::Renderer::getInstance().drawCallCount();
     }
-    state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(state.iterations());
+    state.counters["allocs/frame"] =
+        double(benchsupport::allocationCount() - before) / double(state.iterations());
     state.counters["draws/frame"] = double(draws) / double(state.iterations());
     director->reset();
     director->stepFrame(0);

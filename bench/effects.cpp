@@ -3,6 +3,7 @@
 // particle effects (one from an effect file, one from a particle definition file) updated and
 // drawn per frame. Counters: "ripples" (live ripple records), "allocs/step" or "allocs/frame"
 // (operator new calls, over the timed iterations), "draws/frame", "particles".
+#include "bench/support/AllocationCounter.h"
 #include "core/scene/COrinSence.h"
 #include "core/touch/CZaviRippleSprite.h"
 #include "engine/Director.h"
@@ -21,35 +22,6 @@
 #include <cstdlib>
 #include <new>
 #include <string>
-
-namespace {
-std::atomic<unsigned long long> g_allocations{0};
-}  // namespace
-
-// Every allocation of the process passes here, so a steady step can be shown to make none.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -116,9 +88,9 @@ void BM_RippleStep(benchmark::State& state) {
     unsigned long long allocations = 0;
     double ripples = 0;
     for (auto _ : state) {
-        const unsigned long long before = g_allocations.load(std::memory_order_relaxed);
+        const unsigned long long before = benchsupport::allocationCount();
         surface->update(kFrameTime);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += benchsupport::allocationCount() - before;
         ripples += static_cast<double>(surface->getRippleList().size());
         // Keep ten childless ripples: start over before the oldest front reaches an edge.
         if (++steps == stepsPerRound) {
@@ -153,15 +125,15 @@ void BM_RippleDraw(benchmark::State& state) {
     startRipples(*surface);
     eng::Renderer& renderer = eng::Renderer::getInstance();
     renderer.resetDrawCallCount();
-    const unsigned long long before = g_allocations.load();
+    const unsigned long long before = benchsupport::allocationCount();
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT);
         surface->visit();
         renderer.flush();
         glFinish();
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(double(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = benchmark::Counter(double(benchsupport::allocationCount() - before),
+                                                        benchmark::Counter::kAvgIterations);
     state.counters["draws/frame"] =
         benchmark::Counter(double(renderer.drawCallCount()), benchmark::Counter::kAvgIterations);
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -201,10 +173,10 @@ void effectFrames(benchmark::State& state, const char* theme, bool definitionFil
     frame();
     eng::AutoreleasePool::current().drain();
     renderer.resetDrawCallCount();
-    const unsigned long long before = g_allocations.load();
+    const unsigned long long before = benchsupport::allocationCount();
     for (auto _ : state) frame();
-    state.counters["allocs/frame"] =
-        benchmark::Counter(double(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = benchmark::Counter(double(benchsupport::allocationCount() - before),
+                                                        benchmark::Counter::kAvgIterations);
     state.counters["draws/frame"] =
         benchmark::Counter(double(renderer.drawCallCount()), benchmark::Counter::kAvgIterations);
     state.counters["particles"] = system->getParticleCount();

@@ -2,6 +2,7 @@
 // paragraph), a TTF label redrawn in place as a clock ticks, and a character-atlas label
 // rewriting its quads (target: no heap allocation).
 // Counters: "allocs/op" (operator new calls per iteration).
+#include "bench/support/AllocationCounter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/LabelAtlas.h"
@@ -19,36 +20,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace {
-std::atomic<unsigned long long> g_allocations{0};
-}  // namespace
-
-// Every allocation of the process passes here, so the atlas update can be shown to make none.
-// GCC cannot see that these frees pair with the mallocs below.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -117,10 +88,10 @@ void BM_LabelAtlasSetString(benchmark::State& state) {
     eng::RefPtr<eng::LabelAtlas> atlas = eng::LabelAtlas::createWithTexture("12:45", texture, 10, 16, '0');
     const std::string texts[] = {"12:46", "12:45"};
     bool flip = false;
-    const unsigned long long before = g_allocations.load();
+    const unsigned long long before = benchsupport::allocationCount();
     for (auto _ : state) atlas->setString(texts[(flip = !flip) ? 0 : 1]);
-    state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
-                                                     benchmark::Counter::kAvgIterations);
+    state.counters["allocs/op"] = benchmark::Counter(
+        static_cast<double>(benchsupport::allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LabelAtlasSetString);
 

@@ -3,6 +3,7 @@
 // glFinish), and the scheduler alone stepping N timers and updates without GL. Counters:
 // "draws/frame" (1 for one batched run of sprites), "allocs/frame" (operator new calls per
 // frame; a steady frame makes none).
+#include "bench/support/AllocationCounter.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/base/AutoreleasePool.h"
@@ -22,34 +23,6 @@
 #include <cstdlib>
 #include <new>
 #include <vector>
-
-namespace {
-std::atomic<unsigned long long> g_allocations{0};
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -116,9 +89,9 @@ void BM_DirectorFrameOfSprites(benchmark::State& state) {
 
     unsigned long long allocations = 0, frames = 0, draws = 0;
     for (auto _ : state) {
-        unsigned long long before = g_allocations.load();
+        unsigned long long before = benchsupport::allocationCount();
         director->stepFrame(kFrameTime);
-        allocations += g_allocations.load() - before;
+        allocations += benchsupport::allocationCount() - before;
         draws += eng::Renderer::getInstance().drawCallCount();
         glFinish();
         ++frames;
@@ -148,9 +121,9 @@ void BM_SchedulerStep(benchmark::State& state) {
     scheduler->update(kFrameTime);
     unsigned long long allocations = 0, frames = 0;
     for (auto _ : state) {
-        unsigned long long before = g_allocations.load();
+        unsigned long long before = benchsupport::allocationCount();
         scheduler->update(kFrameTime);
-        allocations += g_allocations.load() - before;
+        allocations += benchsupport::allocationCount() - before;
         ++frames;
     }
     benchmark::DoNotOptimize(fired);

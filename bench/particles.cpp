@@ -2,6 +2,7 @@
 // context (llvmpipe on CI machines), and the heap allocations of a steady frame (target 0).
 // Counters: "allocs/frame" (operator new calls per frame, measured over the timed frames),
 // "particles" (live after the last frame), "draws/frame" (GL draw calls per frame).
+#include "bench/support/AllocationCounter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/particles/ParticleSystemQuad.h"
@@ -18,35 +19,6 @@
 #include <cstdlib>
 #include <new>
 #include <vector>
-
-namespace {
-std::atomic<unsigned long long> g_allocations{0};
-}  // namespace
-
-// Every allocation of the process passes here, so a steady frame can be shown to make none.
-// GCC cannot see that these frees pair with the mallocs below.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -107,10 +79,10 @@ eng::RefPtr<eng::ParticleSystemQuad> makeFountain(bool withTexture) {
 
 void BM_ParticleUpdate(benchmark::State& state) {
     eng::RefPtr<eng::ParticleSystemQuad> system = makeFountain(false);
-    unsigned long long before = g_allocations.load();
+    unsigned long long before = benchsupport::allocationCount();
     for (auto _ : state) system->update(kFrameTime);
-    state.counters["allocs/frame"] =
-        benchmark::Counter(double(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = benchmark::Counter(double(benchsupport::allocationCount() - before),
+                                                        benchmark::Counter::kAvgIterations);
     state.counters["particles"] = system->getParticleCount();
 }
 BENCHMARK(BM_ParticleUpdate)->Unit(benchmark::kMicrosecond);
@@ -138,10 +110,10 @@ void BM_ParticleUpdateAndDraw(benchmark::State& state) {
     frame();
     eng::AutoreleasePool::current().drain();
     renderer.resetDrawCallCount();
-    unsigned long long before = g_allocations.load();
+    unsigned long long before = benchsupport::allocationCount();
     for (auto _ : state) frame();
-    state.counters["allocs/frame"] =
-        benchmark::Counter(double(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = benchmark::Counter(double(benchsupport::allocationCount() - before),
+                                                        benchmark::Counter::kAvgIterations);
     state.counters["draws/frame"] =
         benchmark::Counter(double(renderer.drawCallCount()), benchmark::Counter::kAvgIterations);
     state.counters["particles"] = system->getParticleCount();

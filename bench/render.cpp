@@ -3,6 +3,7 @@
 // batching. Counters: "draws/frame" (GL draw calls per frame; 1 for a batched run up to
 // 16384 quads), "allocs/frame" (operator new calls per frame; a steady frame makes none).
 // Also the decode time of a 1080 × 1920 PNG and JPEG held in memory.
+#include "bench/support/AllocationCounter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/GLView.h"
@@ -21,35 +22,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace {
-std::atomic<unsigned long long> g_allocations{0};
-}  // namespace
-
-// Every allocation of the process passes here, so a steady frame can be shown to make none.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -110,10 +82,10 @@ void runFrames(benchmark::State& state, bool alternate) {
         glFinish();
     };
     frame();  // warm-up: buffers reach their size
-    const unsigned long long allocationsBefore = g_allocations.load();
+    const unsigned long long allocationsBefore = benchsupport::allocationCount();
     for (auto _ : state) frame();
     state.counters["draws/frame"] = double(renderer.drawCallCount());
-    state.counters["allocs/frame"] = double(g_allocations.load() - allocationsBefore) /
+    state.counters["allocs/frame"] = double(benchsupport::allocationCount() - allocationsBefore) /
                                      double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
