@@ -23,16 +23,11 @@ CAlphaTransform* CAlphaTransform::create(const std::string& text, bool touchable
 }
 
 void CAlphaTransform::startAnimation() {
-    setMaskShow(true);
-    basePosition = getPosition();
-    schedule(
-        kTimerKey, [this](float dt) { execAnimation(dt); }, animationInterval);
+    startMaskTicks();
 }
 
 void CAlphaTransform::stopAnimation() {
-    unschedule(kTimerKey);
-    setPosition(basePosition);
-    setMaskShow(false);
+    stopMaskTicks();
     updateLabel();
 }
 

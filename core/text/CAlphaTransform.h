@@ -22,7 +22,6 @@ class CAlphaTransform : public CLabelBase {
 
   protected:
     explicit CAlphaTransform(bool touchable);
-    static constexpr const char* kTimerKey = "execAnimation";
 
     eng::RefPtr<eng::Sprite> maskSprite;
 };

@@ -34,16 +34,11 @@ eng::Sprite* CColorChangeLabel::getBandSprite(int index) const {
 }
 
 void CColorChangeLabel::startAnimation() {
-    setMaskShow(true);
-    basePosition = getPosition();
-    schedule(
-        kTimerKey, [this](float dt) { execAnimation(dt); }, animationInterval);
+    startMaskTicks();
 }
 
 void CColorChangeLabel::stopAnimation() {
-    unschedule(kTimerKey);
-    setPosition(basePosition);
-    setMaskShow(false);
+    stopMaskTicks();
     bandIndex = kPlainIndex;
     updateLabel();
 }

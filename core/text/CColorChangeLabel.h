@@ -28,7 +28,6 @@ class CColorChangeLabel : public CLabelBase {
 
   protected:
     explicit CColorChangeLabel(bool touchable);
-    static constexpr const char* kTimerKey = "execAnimation";
 
     eng::RefPtr<eng::Sprite> bandSprites[kBandCount];
     int32_t bandIndex = kPlainIndex;

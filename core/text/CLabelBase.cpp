@@ -102,6 +102,23 @@ void CLabelBase::stopAnimation() {
 
 void CLabelBase::execAnimation(float) {}
 
+namespace {
+constexpr const char* kMaskTimerKey = "execAnimation";
+}
+
+void CLabelBase::startMaskTicks() {
+    setMaskShow(true);
+    basePosition = getPosition();
+    schedule(
+        kMaskTimerKey, [this](float dt) { execAnimation(dt); }, animationInterval);
+}
+
+void CLabelBase::stopMaskTicks() {
+    unschedule(kMaskTimerKey);
+    setPosition(basePosition);
+    setMaskShow(false);
+}
+
 bool CLabelBase::setMask(const std::string& path) {
     if (path.empty()) return false;
     eng::SpriteBatchNode* batch = eng::SpriteBatchNode::create(path, kMaskBatchCapacity);

@@ -126,6 +126,10 @@ class CLabelBase : public eng::Node, public eng::TouchDelegate {
 
   protected:
     explicit CLabelBase(bool touchable);
+    // The mask styles' start and stop: the mask shows while the tick timer runs, and the label
+    // rests at its base position when stopped.
+    void startMaskTicks();
+    void stopMaskTicks();
     // The text image as the base draws it, with drawMasks (if any) run after the text inside the
     // render texture; nullptr for an empty text size or when the render texture cannot be made.
     eng::Sprite* renderTextSprite(const std::function<void()>& drawMasks);

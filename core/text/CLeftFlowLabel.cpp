@@ -34,9 +34,7 @@ void CLeftFlowLabel::startAnimation() {
 }
 
 void CLeftFlowLabel::stopAnimation() {
-    unschedule(kTimerKey);
-    setPosition(basePosition);
-    setMaskShow(false);
+    stopMaskTicks();
     updateLabel();
 }
 

@@ -29,16 +29,11 @@ CMaskMoveup* CMaskMoveup::create(const std::string& text, bool touchable, const 
 }
 
 void CMaskMoveup::startAnimation() {
-    setMaskShow(true);
-    basePosition = getPosition();
-    schedule(
-        kTimerKey, [this](float dt) { execAnimation(dt); }, animationInterval);
+    startMaskTicks();
 }
 
 void CMaskMoveup::stopAnimation() {
-    unschedule(kTimerKey);
-    setPosition(basePosition);
-    setMaskShow(false);
+    stopMaskTicks();
     updateLabel();
 }
 

@@ -25,7 +25,6 @@ class CMaskMoveup : public CLabelBase {
 
   protected:
     explicit CMaskMoveup(bool touchable);
-    static constexpr const char* kTimerKey = "execAnimation";
 
     bool movingUp = true;
     int32_t tileWidth = 0;

@@ -23,16 +23,11 @@ CPinkTransform* CPinkTransform::create(const std::string& text, bool touchable, 
 }
 
 void CPinkTransform::startAnimation() {
-    setMaskShow(true);
-    basePosition = getPosition();
-    schedule(
-        kTimerKey, [this](float dt) { execAnimation(dt); }, animationInterval);
+    startMaskTicks();
 }
 
 void CPinkTransform::stopAnimation() {
-    unschedule(kTimerKey);
-    setPosition(basePosition);
-    setMaskShow(false);
+    stopMaskTicks();
     updateLabel();
 }
 

@@ -22,7 +22,6 @@ class CPinkTransform : public CLabelBase {
 
   protected:
     explicit CPinkTransform(bool touchable);
-    static constexpr const char* kTimerKey = "execAnimation";
     // The next angle after a tick.
     virtual int32_t nextAngle(int32_t current) const;
 
