@@ -18,6 +18,8 @@ struct LogState {
     LogLevel minimum = LogLevel::Debug;
 };
 
+thread_local bool t_silenced = false;
+
 LogState& state() {
     static LogState* instance = new LogState();  // outlives static destructors that still log
     return *instance;
@@ -50,7 +52,12 @@ LogLevel logLevel() {
     return state().minimum;
 }
 
+void setThreadLogSilenced(bool silenced) {
+    t_silenced = silenced;
+}
+
 void logMessageV(LogLevel level, const char* tag, const char* format, va_list args) {
+    if (t_silenced) return;
     constexpr std::size_t kInlineLength = 512;
     char inlineBuffer[kInlineLength];
     va_list copy;

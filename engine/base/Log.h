@@ -15,6 +15,9 @@ using LogSink = std::function<void(LogLevel level, std::string_view tag, std::st
 void setLogSink(LogSink sink);
 void setLogLevel(LogLevel minimum);
 LogLevel logLevel();
+// Drops the lines of the calling thread while set: work done ahead on a worker thread whose
+// failures the render thread redoes, and logs, itself.
+void setThreadLogSilenced(bool silenced);
 
 void logMessage(LogLevel level, const char* tag, const char* format, ...)
     __attribute__((format(printf, 3, 4)));

@@ -322,6 +322,56 @@ std::vector<uint8_t> unpremultiplied(const std::vector<uint8_t>& rgba) {
     return out;
 }
 
+bool decodePngData(const uint8_t* data, std::size_t size, Image::Decoded& decoded) {
+    // The header is checked before libpng allocates anything for the picture.
+    if (size < kPngHeaderBytes || std::memcmp(data + 12, "IHDR", 4) != 0) {
+        ENG_LOG_ERROR(kTag, "PNG data too short or without a header");
+        return false;
+    }
+    if (!Image::checkSize(readBigEndian32(data + 16), readBigEndian32(data + 20), "PNG")) return false;
+    // libpng reserves a chunk's claimed length before reading it; a chunk that claims more
+    // than the data holds is refused here, so the claim never becomes an allocation.
+    for (std::size_t offset = sizeof(kPngSignature); offset + 8 <= size;) {
+        const std::size_t length = readBigEndian32(data + offset);
+        if (length > size - offset - 8 || size - offset - 8 - length < 4) {
+            ENG_LOG_ERROR(kTag, "PNG decoding failed: a chunk claims %zu bytes beyond the end of the data",
+                          length);
+            return false;
+        }
+        if (std::memcmp(data + offset + 4, "IEND", 4) == 0) break;
+        offset += 12 + length;
+    }
+    DecodeResult result{};
+    PngSource source{data, size, 0, &result};
+    std::vector<uint8_t> pixels;
+    if (!decodePngRaw(&source, allocateInVector, &pixels)) {
+        if (!result.sizeRefused) ENG_LOG_ERROR(kTag, "PNG decoding failed: %s", result.message);
+        return false;
+    }
+    decoded.pixels = std::move(pixels);
+    decoded.width = static_cast<int>(result.width);
+    decoded.height = static_cast<int>(result.height);
+    decoded.hasAlpha = result.hadAlpha;
+    if (decoded.hasAlpha) Image::premultiplyAlpha(decoded.pixels.data(), decoded.pixels.size() / 4);
+    decoded.premultiplied = decoded.hasAlpha;
+    return true;
+}
+
+bool decodeJpegData(const uint8_t* data, std::size_t size, Image::Decoded& decoded) {
+    DecodeResult result{};
+    std::vector<uint8_t> pixels;
+    if (!decodeJpegRaw(data, size, &result, allocateInVector, &pixels)) {
+        if (!result.sizeRefused) ENG_LOG_ERROR(kTag, "JPEG decoding failed: %s", result.message);
+        return false;
+    }
+    decoded.pixels = std::move(pixels);
+    decoded.width = static_cast<int>(result.width);
+    decoded.height = static_cast<int>(result.height);
+    decoded.hasAlpha = false;
+    decoded.premultiplied = false;
+    return true;
+}
+
 }  // namespace
 
 void Image::registerDecoder(Format format, Decoder decoder) {
@@ -414,9 +464,10 @@ bool Image::initWithImageData(const uint8_t* data, std::size_t size) {
     fileType_ = detectFormat(data, size);
     switch (fileType_) {
         case Format::PNG:
-            return decodePng(data, size);
-        case Format::JPEG:
-            return decodeJpeg(data, size);
+        case Format::JPEG: {
+            Decoded decoded;
+            return decodePicture(data, size, decoded) && initWithDecoded(std::move(decoded));
+        }
         case Format::TIFF:
             if (g_tiffDecoder) return g_tiffDecoder(data, size, *this);
             ENG_LOG_ERROR(kTag, "TIFF pictures are not supported in this build");
@@ -427,54 +478,66 @@ bool Image::initWithImageData(const uint8_t* data, std::size_t size) {
     }
 }
 
-bool Image::decodePng(const uint8_t* data, std::size_t size) {
-    // The header is checked before libpng allocates anything for the picture.
-    if (size < kPngHeaderBytes || std::memcmp(data + 12, "IHDR", 4) != 0) {
-        ENG_LOG_ERROR(kTag, "PNG data too short or without a header");
-        return false;
-    }
-    if (!checkSize(readBigEndian32(data + 16), readBigEndian32(data + 20), "PNG")) return false;
-    // libpng reserves a chunk's claimed length before reading it; a chunk that claims more
-    // than the data holds is refused here, so the claim never becomes an allocation.
-    for (std::size_t offset = sizeof(kPngSignature); offset + 8 <= size;) {
-        const std::size_t length = readBigEndian32(data + offset);
-        if (length > size - offset - 8 || size - offset - 8 - length < 4) {
-            ENG_LOG_ERROR(kTag, "PNG decoding failed: a chunk claims %zu bytes beyond the end of the data",
-                          length);
-            return false;
-        }
-        if (std::memcmp(data + offset + 4, "IEND", 4) == 0) break;
-        offset += 12 + length;
-    }
-    DecodeResult result{};
-    PngSource source{data, size, 0, &result};
-    std::vector<uint8_t> pixels;
-    if (!decodePngRaw(&source, allocateInVector, &pixels)) {
-        if (!result.sizeRefused) ENG_LOG_ERROR(kTag, "PNG decoding failed: %s", result.message);
-        return false;
-    }
-    pixels_ = std::move(pixels);
-    width_ = static_cast<int>(result.width);
-    height_ = static_cast<int>(result.height);
-    hasAlpha_ = result.hadAlpha;
-    if (hasAlpha_) premultiplyAlpha(pixels_.data(), pixels_.size() / 4);
-    premultiplied_ = hasAlpha_;
+bool Image::initWithDecoded(Decoded&& decoded) {
+    ENG_FAIL_COND_V(decoded.pixels.empty() || decoded.width <= 0 || decoded.height <= 0, false);
+    pixels_ = std::move(decoded.pixels);
+    width_ = decoded.width;
+    height_ = decoded.height;
+    hasAlpha_ = decoded.hasAlpha;
+    premultiplied_ = decoded.premultiplied;
+    fileType_ = decoded.format;
     return true;
 }
 
-bool Image::decodeJpeg(const uint8_t* data, std::size_t size) {
-    DecodeResult result{};
-    std::vector<uint8_t> pixels;
-    if (!decodeJpegRaw(data, size, &result, allocateInVector, &pixels)) {
-        if (!result.sizeRefused) ENG_LOG_ERROR(kTag, "JPEG decoding failed: %s", result.message);
+bool Image::decodePicture(const uint8_t* data, std::size_t size, Decoded& decoded) {
+    decoded = Decoded{};
+    const Format format = detectFormat(data, size);
+    if (format == Format::PNG) {
+        if (!decodePngData(data, size, decoded)) return false;
+    } else if (format == Format::JPEG) {
+        if (!decodeJpegData(data, size, decoded)) return false;
+    } else {
+        ENG_LOG_ERROR(kTag, "unknown picture format (%zu bytes)", size);
         return false;
     }
-    pixels_ = std::move(pixels);
-    width_ = static_cast<int>(result.width);
-    height_ = static_cast<int>(result.height);
-    hasAlpha_ = false;
-    premultiplied_ = false;
+    decoded.format = format;
     return true;
+}
+
+bool Image::peekSize(const uint8_t* data, std::size_t size, int& width, int& height) {
+    width = height = 0;
+    const Format format = detectFormat(data, size);
+    if (format == Format::PNG) {
+        if (size < kPngHeaderBytes || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+        const uint32_t w = readBigEndian32(data + 16), h = readBigEndian32(data + 20);
+        if (w == 0 || h == 0 || w > uint32_t{kMaxSide} || h > uint32_t{kMaxSide}) return false;
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        return true;
+    }
+    if (format != Format::JPEG) return false;
+    // Marker segments after the start of image, up to the first start of frame, which holds the size.
+    for (std::size_t offset = 2; offset + 4 <= size;) {
+        if (data[offset] != 0xFF) return false;
+        const uint8_t marker = data[offset + 1];
+        if (marker == 0xFF) {
+            ++offset;
+            continue;
+        }
+        const std::size_t length = (std::size_t{data[offset + 2]} << 8) | data[offset + 3];
+        // C4 (Huffman tables), C8 (reserved) and CC (arithmetic conditioning) are not frames.
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame) {
+            if (length < 7 || offset + 9 > size) return false;
+            height = (int{data[offset + 5]} << 8) | data[offset + 6];
+            width = (int{data[offset + 7]} << 8) | data[offset + 8];
+            return width > 0 && height > 0;
+        }
+        if (length < 2) return false;
+        offset += 2 + length;
+    }
+    return false;
 }
 
 bool Image::initWithRawData(const uint8_t* rgba, std::size_t size, int width, int height,

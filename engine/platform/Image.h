@@ -26,6 +26,16 @@ class Image : public Ref {
     using Decoder = bool (*)(const uint8_t* data, std::size_t size, Image& image);
     static void registerDecoder(Format format, Decoder decoder);
 
+    // Decoded pixels with no engine object around them: what a worker thread may make and hand
+    // to the render thread, which adopts them into an Image.
+    struct Decoded {
+        std::vector<uint8_t> pixels;
+        int width = 0, height = 0;
+        bool hasAlpha = false;
+        bool premultiplied = false;
+        Format format = Format::Unknown;
+    };
+
     Image() = default;
     static Image* create();
 
@@ -34,6 +44,15 @@ class Image : public Ref {
     bool initWithImageData(const uint8_t* data, std::size_t size);
     // RGBA8888 rows from the top, width × height, tightly packed.
     bool initWithRawData(const uint8_t* rgba, std::size_t size, int width, int height, bool premultiplied);
+    // Takes over pixels decoded elsewhere (by decodePicture); false for an empty picture.
+    bool initWithDecoded(Decoded&& decoded);
+
+    // PNG or JPEG bytes to pixels exactly as initWithImageData makes them, touching no engine
+    // object; other formats are refused. Failures are logged as initWithImageData logs them.
+    static bool decodePicture(const uint8_t* data, std::size_t size, Decoded& decoded);
+    // The width and height a PNG or JPEG header claims, read without decoding; false when the
+    // header is not one of those or is cut short.
+    static bool peekSize(const uint8_t* data, std::size_t size, int& width, int& height);
 
     // ".png" or ".jpg"/".jpeg" (any letter case) select the format; other names are refused.
     // Written to a temporary name in the same directory and renamed, so a reader never sees
@@ -61,9 +80,6 @@ class Image : public Ref {
     static void premultiplyAlpha(uint8_t* rgba, std::size_t pixelCount);
 
   private:
-    bool decodePng(const uint8_t* data, std::size_t size);
-    bool decodeJpeg(const uint8_t* data, std::size_t size);
-
     std::vector<uint8_t> pixels_;
     int width_ = 0, height_ = 0;
     bool hasAlpha_ = false;

@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/DecodedImageCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/render/Renderer.h"
@@ -26,8 +27,11 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         return nullptr;
     }
     if (auto it = textures_.find(fullPath); it != textures_.end()) return it->second.get();
+    if (loadObserver_) loadObserver_(fullPath);
     Image image;
-    if (!image.initWithImageFile(fullPath)) return nullptr;
+    // Decoded ahead on a worker when a theme build listed it; else (or when that failed) here.
+    if (!DecodedImageCache::getInstance().take(fullPath, image) && !image.initWithImageFile(fullPath))
+        return nullptr;
     Texture2D* texture = Texture2D::createWithImage(image);
     if (!texture) return nullptr;
     texture->setSourceFile(fullPath);

@@ -6,6 +6,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -37,6 +38,11 @@ class TextureCache {
     // After a context loss: new GL names and the old content for every live texture.
     void reloadAllTextures();
 
+    // Sees the full path of every picture file the cache decodes (each miss of addImage by
+    // name), so a tool or benchmark can list what a build loads. An empty function stops it.
+    using LoadObserver = std::function<void(const std::string& fullPath)>;
+    void setLoadObserver(LoadObserver observer) { loadObserver_ = std::move(observer); }
+
     std::size_t textureCount() const { return textures_.size(); }
     // Bytes of GL storage of the cached textures.
     std::size_t totalBytes() const;
@@ -44,6 +50,7 @@ class TextureCache {
   private:
     TextureCache() = default;
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    LoadObserver loadObserver_;
 };
 
 }  // namespace eng

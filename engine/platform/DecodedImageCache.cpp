@@ -1,0 +1,229 @@
+#include "engine/platform/DecodedImageCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace eng {
+
+namespace {
+
+unsigned workerCount() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    // One core stays with the render thread, which builds nodes meanwhile.
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, DecodedImageCache::kMaxWorkers);
+}
+
+bool isPrefetchable(const std::string& path) {
+    const Image::Format format = Image::formatForFilename(path);
+    return format == Image::Format::PNG || format == Image::Format::JPEG;
+}
+
+}  // namespace
+
+DecodedImageCache& DecodedImageCache::getInstance() {
+    static DecodedImageCache cache;
+    return cache;
+}
+
+DecodedImageCache::~DecodedImageCache() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    workAvailable_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+}
+
+void DecodedImageCache::startWorkers() {
+    if (!workers_.empty()) return;
+    const unsigned count = workerCount();
+    for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { workerLoop(); });
+}
+
+std::vector<std::string> DecodedImageCache::listPictures(const std::string& directory) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code error;
+    if (directory.empty() || !fs::is_directory(directory, error)) return files;
+    fs::recursive_directory_iterator it(directory, fs::directory_options::skip_permission_denied, error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (it.depth() >= kMaxListDepth) it.disable_recursion_pending();
+        // Symbolic links are left to the loaders, which check where they lead.
+        const fs::file_status status = it->symlink_status(error);
+        if (error || !fs::is_regular_file(status)) continue;
+        std::string path = it->path().string();
+        if (!isPrefetchable(path)) continue;
+        files.push_back(FileUtils::normalizePath(path));
+        if (files.size() >= kMaxListedFiles) break;
+    }
+    return files;
+}
+
+void DecodedImageCache::prefetch(const std::vector<std::string>& fullPaths) {
+    // Largest first: the decodes then end closest together.
+    std::vector<std::pair<std::uintmax_t, std::string>> files;
+    files.reserve(fullPaths.size());
+    for (const std::string& path : fullPaths) {
+        if (!isPrefetchable(path)) continue;
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        if (error) continue;
+        files.emplace_back(size, FileUtils::normalizePath(path));
+    }
+    std::stable_sort(files.begin(), files.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        startWorkers();
+        for (auto& [size, path] : files) {
+            if (!entries_.try_emplace(path).second) continue;
+            queue_.push_back(std::move(path));
+        }
+    }
+    workAvailable_.notify_all();
+}
+
+void DecodedImageCache::workerLoop() {
+    // A failure is the render thread's to log, when it decodes the picture again.
+    setThreadLogSilenced(true);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        workAvailable_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        std::string path = std::move(queue_.front());
+        queue_.pop_front();
+        auto it = entries_.find(path);
+        // Taken back by the render thread, or forgotten by clear().
+        if (it == entries_.end() || it->second.state != State::Queued) {
+            workDone_.notify_all();
+            continue;
+        }
+        it->second.state = State::Decoding;
+        ++running_;
+        const unsigned long long generation = generation_;
+        lock.unlock();
+
+        Image::Decoded decoded;
+        std::size_t reserved = 0;
+        const bool ok = decodeFile(path, generation, decoded, reserved);
+
+        lock.lock();
+        --running_;
+        it = generation == generation_ ? entries_.find(path) : entries_.end();
+        if (it == entries_.end() || !ok) {
+            heldBytes_ -= reserved;
+            if (it != entries_.end()) it->second.state = State::Failed;
+        } else {
+            it->second.state = State::Ready;
+            it->second.decoded = std::move(decoded);
+            it->second.bytes = reserved;
+        }
+        workDone_.notify_all();
+    }
+}
+
+bool DecodedImageCache::decodeFile(const std::string& path, unsigned long long generation,
+                                   Image::Decoded& decoded, std::size_t& reserved) {
+    std::string contents;
+    if (!FileUtils::getInstance().readFile(path, contents)) return false;
+    const auto* data = reinterpret_cast<const uint8_t*>(contents.data());
+    int width = 0, height = 0;
+    if (!Image::peekSize(data, contents.size(), width, height)) return false;
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    {
+        std::lock_guard lock(mutex_);
+        if (generation != generation_ || heldBytes_ + bytes > maxBytes_) return false;
+        heldBytes_ += bytes;
+        reserved = bytes;
+    }
+    if (!Image::decodePicture(data, contents.size(), decoded)) return false;
+    // The header's claim and the decoded size agree for these formats; the count follows the pixels.
+    if (decoded.pixels.size() != reserved) {
+        std::lock_guard lock(mutex_);
+        heldBytes_ = heldBytes_ - reserved + decoded.pixels.size();
+        reserved = decoded.pixels.size();
+    }
+    return true;
+}
+
+bool DecodedImageCache::take(const std::string& fullPath, Image& image) {
+    const std::string key = FileUtils::normalizePath(fullPath);
+    Image::Decoded decoded;
+    {
+        std::unique_lock lock(mutex_);
+        if (entries_.empty()) return false;
+        auto it = entries_.find(key);
+        if (it == entries_.end()) return false;
+        if (it->second.state == State::Decoding) {
+            ++stats_.waited;
+            workDone_.wait(lock, [&] {
+                it = entries_.find(key);
+                return it == entries_.end() || it->second.state != State::Decoding;
+            });
+            if (it == entries_.end()) return false;
+        }
+        const bool ready = it->second.state == State::Ready;
+        if (ready) {
+            ++stats_.taken;
+            decoded = std::move(it->second.decoded);
+            heldBytes_ -= it->second.bytes;
+        }
+        // Queued: the caller decodes it now, sooner than a worker would reach it.
+        if (it->second.state == State::Queued) ++stats_.takenBack;
+        entries_.erase(it);
+        if (!ready) return false;
+    }
+    return image.initWithDecoded(std::move(decoded));
+}
+
+void DecodedImageCache::clear() {
+    std::lock_guard lock(mutex_);
+    for (const auto& [path, entry] : entries_)
+        if (entry.state == State::Ready) heldBytes_ -= entry.bytes;
+    entries_.clear();
+    queue_.clear();
+    ++generation_;
+}
+
+void DecodedImageCache::waitIdle() {
+    std::unique_lock lock(mutex_);
+    workDone_.wait(lock, [this] { return (queue_.empty() && running_ == 0) || stopping_; });
+}
+
+void DecodedImageCache::setMaxBytes(std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    maxBytes_ = bytes;
+}
+
+std::size_t DecodedImageCache::heldBytes() const {
+    std::lock_guard lock(mutex_);
+    return heldBytes_;
+}
+
+std::size_t DecodedImageCache::readyCount() const {
+    std::lock_guard lock(mutex_);
+    return std::size_t(std::count_if(entries_.begin(), entries_.end(),
+                                     [](const auto& item) { return item.second.state == State::Ready; }));
+}
+
+DecodedImageCache::Stats DecodedImageCache::stats() const {
+    std::lock_guard lock(mutex_);
+    return stats_;
+}
+
+DecodedImageCache::Scope::Scope(const std::string& root) {
+    DecodedImageCache& cache = getInstance();
+    cache.prefetch(listPictures(root));
+}
+
+DecodedImageCache::Scope::~Scope() {
+    getInstance().clear();
+}
+
+}  // namespace eng

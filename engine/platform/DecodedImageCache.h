@@ -1,0 +1,110 @@
+#pragma once
+// Pictures decoded ahead of use on worker threads while the render thread builds a scene.
+// A theme build starts a prefetch of the picture files under the theme root; when the texture
+// cache then asks for one of them, it takes the decoded pixels instead of decoding again.
+// Only plain pixel buffers (Image::Decoded) are made off the render thread: every engine object
+// — the Image the pixels are adopted into, the texture — is still made by the caller.
+//
+// The cache is bounded (pictures held or being decoded never exceed maxBytes; a picture that
+// would is left to the caller) and keyed by normalised full path. A picture that fails to
+// decode on a worker is left to the caller too, which decodes it again and logs why, so every
+// failure is logged once, by the render thread, as if there were no prefetch. Workers log
+// nothing.
+#include "engine/platform/Image.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+class DecodedImageCache {
+  public:
+    static constexpr std::size_t kDefaultMaxBytes = std::size_t{96} << 20;
+    // At most this many files are listed from one directory tree, this many levels deep.
+    static constexpr std::size_t kMaxListedFiles = 512;
+    static constexpr int kMaxListDepth = 8;
+    static constexpr unsigned kMaxWorkers = 4;
+
+    static DecodedImageCache& getInstance();
+    ~DecodedImageCache();
+    DecodedImageCache(const DecodedImageCache&) = delete;
+    DecodedImageCache& operator=(const DecodedImageCache&) = delete;
+
+    // --- Filling (render thread) -----------------------------------------------------------
+    // Queues these files (full paths of PNG or JPEG pictures) for decoding, largest first;
+    // files already queued or decoded are skipped.
+    void prefetch(const std::vector<std::string>& fullPaths);
+    // The PNG and JPEG files (by extension) under a directory, not following symbolic links,
+    // bounded by kMaxListedFiles and kMaxListDepth.
+    static std::vector<std::string> listPictures(const std::string& directory);
+
+    // --- Using (render thread) -------------------------------------------------------------
+    // The decoded picture of the file into image when it was prefetched and decoded; waits when
+    // its decode is running. A file still queued is taken off the queue. False: the caller
+    // decodes the file itself. Each picture is handed out once.
+    bool take(const std::string& fullPath, Image& image);
+
+    // Forgets every queued and decoded picture; decodes running now finish and are dropped.
+    void clear();
+    // Waits until nothing is queued or being decoded (tests, and the end of a build).
+    void waitIdle();
+
+    void setMaxBytes(std::size_t bytes);
+    // Bytes of decoded pictures held or reserved for decodes running now.
+    std::size_t heldBytes() const;
+    // Decoded pictures waiting to be taken.
+    std::size_t readyCount() const;
+    // What take() found since the program started: a decoded picture (waited for or not), or a
+    // file still queued, which the caller then decoded.
+    struct Stats {
+        std::size_t taken = 0, waited = 0, takenBack = 0;
+    };
+    Stats stats() const;
+
+    // A prefetch for the time of one theme build: lists and queues the pictures under root,
+    // and forgets what the build did not take when it ends.
+    class Scope {
+      public:
+        explicit Scope(const std::string& root);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+    };
+
+  private:
+    enum class State { Queued, Decoding, Ready, Failed };
+    struct Entry {
+        State state = State::Queued;
+        Image::Decoded decoded;
+        std::size_t bytes = 0;
+    };
+
+    DecodedImageCache() = default;
+    void startWorkers();
+    void workerLoop();
+    // Reads and decodes one file; false when it is left to the caller.
+    bool decodeFile(const std::string& path, unsigned long long generation, Image::Decoded& decoded,
+                    std::size_t& reserved);
+
+    mutable std::mutex mutex_;
+    std::condition_variable workAvailable_;
+    std::condition_variable workDone_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::deque<std::string> queue_;
+    std::vector<std::thread> workers_;
+    std::size_t maxBytes_ = kDefaultMaxBytes;
+    std::size_t heldBytes_ = 0;
+    unsigned running_ = 0;
+    Stats stats_;
+    // Bumped by clear(): decodes begun before it are dropped when they end.
+    unsigned long long generation_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace eng
