@@ -1,12 +1,16 @@
 // The steady frame of every shipped theme (the wallpaper scene, and the default theme's lock
-// screen) at 1080 × 1920 on the headless GL, against a plain-GL replay of exactly the quads
-// that frame drew: one vertex buffer, one draw call per run of the same texture and blend,
-// the same target size and blending. The replay is timed in the same run, so "ratio" is
-// engine frame / replay frame. Counters also give the heap allocations per steady frame, the
-// draws, the live texture bytes and the peak RSS while the theme ran.
+// screen) at 1080 × 1920 on the headless GL, against a plain-GL replay of exactly what a second
+// of its frames drew, pass by pass: quads, meshes and primitives, off-screen targets (render
+// textures, grid captures) and clears, with the same textures, blending, projections and target
+// sizes, one vertex buffer and one draw call per run of the same texture and blend. The replay
+// is timed in the same run, so "ratio" is engine frame / replay frame. Counters also give the
+// heap allocations per steady frame, the draws, the live texture bytes and the peak RSS while
+// the theme ran.
 //
 // THEMECORE_BENCH_TRACE_ALLOC=N prints backtraces of the first N allocations in timed frames
 // (those of the GL driver are counted apart and not traced).
+#include "bench/support/FrameRecording.h"
+#include "bench/support/FrameReplay.h"
 #include "core/host/HostCaches.h"
 #include "core/host/SceneBridge.h"
 #include "core/scene/COrinSence.h"
@@ -112,6 +116,8 @@ constexpr int kFrameHeight = 1920;
 constexpr float kFrameTime = 1.0f / 60;
 // Two seconds of frames before measuring: first draws size buffers, caches fill, actions start.
 constexpr int kWarmUpFrames = 120;
+// Frames recorded for the replay, replayed in turn by the timed iterations.
+constexpr int kRecordedFrames = 60;
 
 eng::GLView* view() {
     static eng::GLView* v = [] {
@@ -121,166 +127,6 @@ eng::GLView* view() {
     }();
     return v;
 }
-
-// What one frame sent to the window, batch by batch, in order.
-struct Recording {
-    struct Batch {
-        eng::RefPtr<eng::Texture2D> texture;
-        eng::BlendFunc blend;
-        eng::Mat4 projection;
-        std::size_t first = 0, count = 0;
-    };
-    std::vector<eng::V3F_C4B_T2F_Quad> quads;
-    std::vector<Batch> batches;
-    unsigned int offscreenBatches = 0;
-    unsigned int windowRuns = 0;
-
-    static void observe(void* context, eng::Texture2D* texture, eng::GLProgram*, eng::BlendFunc blend,
-                        const eng::V3F_C4B_T2F_Quad* quads, std::size_t count) {
-        auto* self = static_cast<Recording*>(context);
-        eng::Renderer& renderer = eng::Renderer::getInstance();
-        if (renderer.isRenderTargetActive()) {
-            ++self->offscreenBatches;
-            return;
-        }
-        ++self->windowRuns;
-        const eng::Mat4& projection = renderer.getProjection();
-        // Runs a real renderer would merge (same texture, blend and projection) stay one draw.
-        if (!self->batches.empty()) {
-            Batch& last = self->batches.back();
-            if (last.texture.get() == texture && last.blend == blend &&
-                std::memcmp(last.projection.m, projection.m, sizeof projection.m) == 0) {
-                self->quads.insert(self->quads.end(), quads, quads + count);
-                last.count += count;
-                return;
-            }
-        }
-        Batch batch;
-        batch.texture = texture;
-        batch.blend = blend;
-        batch.projection = projection;
-        batch.first = self->quads.size();
-        batch.count = count;
-        self->quads.insert(self->quads.end(), quads, quads + count);
-        self->batches.push_back(std::move(batch));
-    }
-};
-
-GLuint compile(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
-// The plain-GL replay: one buffer of every quad and a static index buffer made once; each
-// frame uploads the vertices (a real frame's quads move), clears, and draws each run.
-class Replay {
-  public:
-    bool init(const Recording& recording) {
-        recording_ = &recording;
-        static const char* vs =
-            "attribute vec4 a_position; attribute vec4 a_color; attribute vec2 a_texCoord;\n"
-            "uniform mat4 u_mvp; varying vec4 v_color; varying vec2 v_texCoord;\n"
-            "void main() { gl_Position = u_mvp * a_position; v_color = a_color; v_texCoord = a_texCoord; }\n";
-        static const char* fsTexture =
-            "precision mediump float; uniform sampler2D u_texture; varying vec4 v_color; varying vec2 "
-            "v_texCoord;\n"
-            "void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * v_color; }\n";
-        static const char* fsColor =
-            "precision mediump float; varying vec4 v_color; varying vec2 v_texCoord;\n"
-            "void main() { gl_FragColor = v_color; }\n";
-        textured_ = link(vs, fsTexture);
-        colored_ = link(vs, fsColor);
-        if (!textured_ || !colored_) return false;
-        glGenBuffers(1, &vertexBuffer_);
-        glGenBuffers(1, &indexBuffer_);
-        std::vector<GLushort> indices;
-        const std::size_t quadCount = std::min<std::size_t>(recording.quads.size(), 16384);
-        for (std::size_t i = 0; i < quadCount; ++i) {
-            const auto base = GLushort(i * 4);
-            for (int k : {0, 1, 2, 1, 3, 2}) indices.push_back(GLushort(base + k));
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)), indices.data(),
-                     GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(recording.quads.size() * sizeof(eng::V3F_C4B_T2F_Quad)),
-                     nullptr, GL_DYNAMIC_DRAW);
-        return true;
-    }
-    ~Replay() {
-        if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
-        if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
-        if (textured_) glDeleteProgram(textured_);
-        if (colored_) glDeleteProgram(colored_);
-    }
-
-    void frame() {
-        const Recording& r = *recording_;
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glViewport(0, 0, kFrameWidth, kFrameHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(r.quads.size() * sizeof(eng::V3F_C4B_T2F_Quad)),
-                        r.quads.data());
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
-        GLuint current = 0;
-        for (const Recording::Batch& batch : r.batches) {
-            const GLuint program = batch.texture ? textured_ : colored_;
-            if (program != current) {
-                glUseProgram(program);
-                current = program;
-            }
-            glUniformMatrix4fv(glGetUniformLocation(program, "u_mvp"), 1, GL_FALSE, batch.projection.m);
-            glBlendFunc(batch.blend.src, batch.blend.dst);
-            glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture->getName() : 0);
-            constexpr GLsizei stride = sizeof(eng::V3F_C4B_T2F);
-            const std::size_t base = batch.first * sizeof(eng::V3F_C4B_T2F_Quad);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(base + offsetof(eng::V3F_C4B_T2F, x)));
-            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                  reinterpret_cast<const void*>(base + offsetof(eng::V3F_C4B_T2F, color)));
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(base + offsetof(eng::V3F_C4B_T2F, u)));
-            glDrawElements(GL_TRIANGLES, GLsizei(std::min<std::size_t>(batch.count, 16384) * 6),
-                           GL_UNSIGNED_SHORT, nullptr);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        glUseProgram(0);
-    }
-    void setFramebuffer(GLuint framebuffer) { framebuffer_ = framebuffer; }
-
-  private:
-    static GLuint link(const char* vs, const char* fs) {
-        GLuint program = glCreateProgram();
-        GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
-        glAttachShader(program, v);
-        glAttachShader(program, f);
-        glBindAttribLocation(program, 0, "a_position");
-        glBindAttribLocation(program, 1, "a_color");
-        glBindAttribLocation(program, 2, "a_texCoord");
-        glLinkProgram(program);
-        glDeleteShader(v);
-        glDeleteShader(f);
-        GLint linked = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            glDeleteProgram(program);
-            return 0;
-        }
-        return program;
-    }
-    const Recording* recording_ = nullptr;
-    GLuint textured_ = 0, colored_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, framebuffer_ = 0;
-};
 
 // Bytes of the live textures not in `before` (made since).
 double textureBytesSince(const std::vector<eng::Texture2D*>& before, double* count = nullptr) {
@@ -340,8 +186,8 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
     const std::vector<eng::Texture2D*> liveBefore = eng::Texture2D::liveTextures();
     double textures = 0, peak = 0, engineSeconds = 0, replaySeconds = 0;
     unsigned long long allocations = 0, driverAllocations = 0, frames = 0, draws = 0, allocFrames = 0;
-    Recording recording;
-    unsigned int recordedDraws = 0;
+    benchsupport::FrameRecording recording;
+    benchsupport::FrameReplay replay;
     {
         eng::AutoreleasePool pool;
         director->reset();
@@ -360,23 +206,25 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
         for (int i = 0; i < kWarmUpFrames; ++i) director->stepFrame(kFrameTime);
         glFinish();
 
-        // One frame recorded for the replay (untimed; the observer allocates).
-        renderer.resetDrawCallCount();
-        renderer.setFlushObserver(&Recording::observe, &recording);
-        director->stepFrame(kFrameTime);
-        renderer.setFlushObserver(nullptr, nullptr);
-        recordedDraws = renderer.drawCallCount();
+        // A second of frames recorded for the replay (untimed; the recording allocates), so
+        // that passes which run on ticks (label styles, grid rounds) come in their share.
+        recording.start();
+        for (int i = 0; i < kRecordedFrames; ++i) {
+            recording.beginFrame();
+            director->stepFrame(kFrameTime);
+            recording.endFrame(renderer.drawCallCount());
+        }
+        recording.stop();
         glFinish();
         GLint framebuffer = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-        Replay replay;
-        replay.setFramebuffer(GLuint(framebuffer));
-        if (!replay.init(recording)) {
-            state.SkipWithError("the replay program does not link");
+        if (!replay.init(recording, GLuint(framebuffer), kFrameWidth, kFrameHeight)) {
+            state.SkipWithError("the replay cannot be set up");
             director->reset();
             return;
         }
-        replay.frame();
+        // Every recorded frame once, so that the replay's targets hold what later frames sample.
+        for (int i = 0; i < kRecordedFrames; ++i) replay.frame(std::size_t(i));
         glFinish();
         eng::GLStateCache::getInstance().invalidate();
 
@@ -405,7 +253,7 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
             ++frames;
 
             start = std::chrono::steady_clock::now();
-            replay.frame();
+            replay.frame(std::size_t(frames - 1));
             glFinish();
             replaySeconds += seconds(start);
             // The engine's GL state cache does not know what the replay bound.
@@ -416,8 +264,7 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
         director->reset();
     }
     // The recording holds the textures it drew with; what it counted stays.
-    const std::size_t recordedRuns = recording.batches.size();
-    recording.batches.clear();
+    recording.clear();
     // The scene is gone with the pool: after the purges of a scene replacement nothing the
     // theme loaded may stay alive.
     purgeAsOnReplace();
@@ -437,13 +284,13 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
     state.counters["allocFrames%"] = 100.0 * perFrame(double(allocFrames));
     state.counters["driverAllocs/frame"] = perFrame(double(driverAllocations));
     state.counters["draws/frame"] = perFrame(double(draws));
-    state.counters["replayDraws"] = double(recordedRuns);
-    state.counters["quads"] = double(recording.quads.size());
-    // Draws of the recorded frame the observer did not see on the window: direct GL drawing
-    // (ripple meshes, grids, primitives) the replay does not cover.
-    state.counters["uncovered"] = std::max(
-        0.0, double(recordedDraws) - double(recording.windowRuns) - double(recording.offscreenBatches));
-    state.counters["offscreen"] = double(recording.offscreenBatches);
+    state.counters["replayDraws"] = replay.drawsPerFrame();
+    state.counters["quads"] = recording.quadsPerFrame();
+    state.counters["meshes"] = recording.directDrawsPerFrame();
+    state.counters["offscreen"] = recording.offscreenOpsPerFrame();
+    // Draws of the recorded frames the recording does not hold: direct GL drawing that does not
+    // report itself to the renderer's observer, which the replay therefore leaves out.
+    state.counters["uncovered"] = recording.uncoveredPerFrame();
     state.counters["engine_ms"] = perFrame(engineSeconds) * 1e3;
     state.counters["replay_ms"] = perFrame(replaySeconds) * 1e3;
     state.counters["ratio"] = replaySeconds > 0 ? engineSeconds / replaySeconds : 0;

@@ -331,9 +331,9 @@ void CCLinkingLayer::drawLines() {
     eng::GLStateCache& cache = eng::GLStateCache::getInstance();
     program->use();
     program->setUniformsForBuiltins();
-    program->setUniformColor(eng::Color4F(static_cast<float>(m_iRed) / 255.0f,
-                                          static_cast<float>(m_iGreen) / 255.0f,
-                                          static_cast<float>(m_iBlue) / 255.0f, kLineAlpha));
+    const eng::Color4F color(static_cast<float>(m_iRed) / 255.0f, static_cast<float>(m_iGreen) / 255.0f,
+                             static_cast<float>(m_iBlue) / 255.0f, kLineAlpha);
+    program->setUniformColor(color);
     cache.blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     cache.enableVertexAttribs(eng::kVertexAttribFlagPosition);
     cache.unbindBuffers();
@@ -342,4 +342,13 @@ void CCLinkingLayer::drawLines() {
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_vertices.size()));
     glLineWidth(1);
     renderer.countDrawCall();
+    if (renderer.isObserved()) {
+        eng::Renderer::DirectDraw lines;
+        lines.mode = GL_LINES;
+        lines.positions = &m_vertices.front().x;
+        lines.color = color;
+        lines.lineWidth = kLineWidth;
+        lines.count = m_vertices.size();
+        renderer.observeDirectDraw(lines);
+    }
 }

@@ -32,7 +32,6 @@ struct GridBase::Capture {
     // texture has a name of its own.
     unsigned long long generation = 0;
     GLuint attachedTexture = 0;
-    GLfloat savedClearColor[4] = {0, 0, 0, 0};
 
     bool sameContext() const {
         return framebuffer && generation == Renderer::getInstance().getContextGeneration();
@@ -132,11 +131,7 @@ void GridBase::beforeDraw() {
     target.viewport[2] = viewport[2];
     target.viewport[3] = viewport[3];
     renderer.pushRenderTarget(target);
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, capture_->savedClearColor);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    const GLfloat* c = capture_->savedClearColor;
-    glClearColor(c[0], c[1], c[2], c[3]);
+    renderer.clear(GL_COLOR_BUFFER_BIT, Color4F(0, 0, 0, 0));
     capturing_ = true;
 }
 

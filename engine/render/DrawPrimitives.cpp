@@ -52,7 +52,17 @@ void drawArrays(GLenum mode, const Vec2* vertices, std::size_t count, const Colo
     static_assert(sizeof(Vec2) == 2 * sizeof(float), "vertices are passed as float pairs");
     glVertexAttribPointer(kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, vertices);
     glDrawArrays(mode, 0, GLsizei(count));
-    Renderer::getInstance().countDrawCall();
+    Renderer& renderer = Renderer::getInstance();
+    renderer.countDrawCall();
+    if (renderer.isObserved()) {
+        Renderer::DirectDraw draw;
+        draw.mode = mode;
+        draw.positions = &vertices->x;
+        draw.color = Color4F(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+        draw.pointSize = state().pointSize;
+        draw.count = count;
+        renderer.observeDirectDraw(draw);
+    }
 }
 
 }  // namespace

@@ -144,10 +144,8 @@ void RenderTexture::begin() {
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     begin();
     if (!begun_) return;
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, savedClearColor_);
-    glClearColor(r, g, b, a);
-    glClear(GL_COLOR_BUFFER_BIT | (withDepth_ ? GL_DEPTH_BUFFER_BIT : 0));
-    glClearColor(savedClearColor_[0], savedClearColor_[1], savedClearColor_[2], savedClearColor_[3]);
+    Renderer::getInstance().clear(GL_COLOR_BUFFER_BIT | (withDepth_ ? GL_DEPTH_BUFFER_BIT : 0),
+                                  Color4F(r, g, b, a));
 }
 
 void RenderTexture::end() {

@@ -75,7 +75,6 @@ class RenderTexture : public Node {
     bool withDepth_ = false;
     bool begun_ = false;
     bool keepContent_ = true;
-    GLfloat savedClearColor_[4] = {0, 0, 0, 0};
 };
 
 }  // namespace eng

@@ -90,9 +90,8 @@ void Renderer::ensureBuffers(std::size_t quadCount) {
 
 void Renderer::flush() {
     if (quads_.empty()) return;
-    if (flushObserver_)
-        flushObserver_(flushObserverContext_, texture_.get(), program_.get(), blend_, quads_.data(),
-                       quads_.size());
+    if (observer_)
+        observer_->quadsFlushed(texture_.get(), program_.get(), blend_, quads_.data(), quads_.size());
     GLStateCache& state = GLStateCache::getInstance();
     ensureBuffers(quads_.size());
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(quads_.size() * sizeof(V3F_C4B_T2F_Quad)), quads_.data());
@@ -126,13 +125,23 @@ void Renderer::flush() {
 
 void Renderer::observeDirectQuads(Texture2D* texture, GLProgram* program, BlendFunc blend,
                                   const V3F_C4B_T2F_Quad* quads, std::size_t count, const Mat4& modelView) {
-    if (!flushObserver_ || !quads || count == 0) return;
+    if (!observer_ || !quads || count == 0) return;
     transformed_.assign(quads, quads + count);
     for (V3F_C4B_T2F_Quad& quad : transformed_) {
         for (V3F_C4B_T2F* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr})
             modelView.transformPoint(v->x, v->y, v->z);
     }
-    flushObserver_(flushObserverContext_, texture, program, blend, transformed_.data(), transformed_.size());
+    observer_->quadsFlushed(texture, program, blend, transformed_.data(), transformed_.size());
+}
+
+void Renderer::clear(GLbitfield mask, const Color4F& color) {
+    flush();
+    GLfloat saved[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(mask);
+    glClearColor(saved[0], saved[1], saved[2], saved[3]);
+    if (observer_) observer_->cleared(mask, color);
 }
 
 void Renderer::setProjection(const Mat4& projection) {
@@ -177,6 +186,7 @@ void Renderer::pushRenderTarget(const RenderTarget& target) {
     }
     renderTargets_.push_back(target);
     applyRenderTarget(target);
+    if (observer_) observer_->targetPushed(target);
 }
 
 void Renderer::popRenderTarget() {
@@ -184,6 +194,7 @@ void Renderer::popRenderTarget() {
     flush();
     renderTargets_.pop_back();
     applyRenderTarget(renderTargets_.empty() ? windowTarget_ : renderTargets_.back());
+    if (observer_) observer_->targetPopped();
 }
 
 void Renderer::invalidateGLObjects() {

@@ -65,19 +65,54 @@ class Renderer {
     void resetDrawCallCount() { drawCalls_ = 0; }
     void countDrawCall() { ++drawCalls_; }
 
-    // Sees every batch as it goes to the GL, in world space (getProjection() and
-    // isRenderTargetActive() tell where it lands): benchmarks record what a frame draws to
-    // replay it with plain GL. nullptr (the default) for none.
-    using FlushObserver = void (*)(void* context, Texture2D* texture, GLProgram* program, BlendFunc blend,
-                                   const V3F_C4B_T2F_Quad* quads, std::size_t count);
-    void setFlushObserver(FlushObserver observer, void* context) {
-        flushObserver_ = observer;
-        flushObserverContext_ = context;
-    }
+    // Sees every pass of a frame as it goes to the GL: quad batches (in world space;
+    // getProjection() and currentRenderTarget() tell where they land), direct draws of their
+    // own vertex data, clears and off-screen targets begun and ended. Benchmarks record a frame
+    // with it to replay it with plain GL. Without an observer (the default) nothing is built.
+    struct RenderTarget;
+    struct DirectDraw;
+    class Observer {
+      public:
+        virtual ~Observer() = default;
+        virtual void quadsFlushed(Texture2D* texture, GLProgram* program, BlendFunc blend,
+                                  const V3F_C4B_T2F_Quad* quads, std::size_t count) = 0;
+        // mvp: the projection × model-view the draw used.
+        virtual void directDraw(const DirectDraw& draw, const Mat4& mvp) = 0;
+        virtual void cleared(GLbitfield mask, const Color4F& color) = 0;
+        virtual void targetPushed(const RenderTarget& target) = 0;
+        virtual void targetPopped() = 0;
+    };
+    void setObserver(Observer* observer) { observer_ = observer; }
+    bool isObserved() const { return observer_ != nullptr; }
     // Direct drawers of quads in node space (particle systems) report them here, so the
     // observer sees them in order; does nothing without an observer.
     void observeDirectQuads(Texture2D* texture, GLProgram* program, BlendFunc blend,
                             const V3F_C4B_T2F_Quad* quads, std::size_t count, const Mat4& modelView);
+
+    // One direct draw call of a drawer's own vertex arrays (meshes, primitives), described for
+    // the observer. Arrays are tightly packed, one entry per vertex.
+    struct DirectDraw {
+        GLenum mode = GL_TRIANGLES;
+        Texture2D* texture = nullptr;  // nullptr: untextured
+        BlendFunc blend;
+        const float* positions = nullptr;
+        int positionSize = 2;  // floats per position: 2 or 3
+        const float* texCoords = nullptr;
+        const Color4B* colors = nullptr;
+        Color4F color{1, 1, 1, 1};  // every vertex's (premultiplied) colour when colors is null
+        float pointSize = 1;
+        float lineWidth = 1;
+        // The vertices drawn are [first, first + count) or, with indices, those indexed.
+        std::size_t first = 0, count = 0;
+        const GLushort* indices = nullptr;
+        std::size_t indexCount = 0;
+    };
+    // Reports a direct draw in the current projection × model-view; nothing without an observer.
+    void observeDirectDraw(const DirectDraw& draw) {
+        if (observer_) observer_->directDraw(draw, projection_ * getModelView());
+    }
+    // Clears the current target with `color`, keeping the GL's clear colour as it was.
+    void clear(GLbitfield mask, const Color4F& color);
 
     // Drops GL objects after a context loss (their names are invalid now) and starts a new
     // context generation: holders of their own GL objects compare generations to know whether
@@ -113,8 +148,7 @@ class Renderer {
     std::vector<Mat4> projectionStack_;
     std::vector<Mat4> modelViewStack_{Mat4{}};
     unsigned int drawCalls_ = 0;
-    FlushObserver flushObserver_ = nullptr;
-    void* flushObserverContext_ = nullptr;
+    Observer* observer_ = nullptr;
     unsigned long long contextGeneration_ = 0;
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
     std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;
