@@ -67,6 +67,14 @@ double seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
+// CPU time of the calling thread: what the render thread itself spent, whatever the load of
+// the machine (a shared machine preempts it and its workers at random).
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // Builds the theme's layer into a scene; false when it does not build. The autorelease pool of
 // the caller takes the scene down.
 bool buildOnce(const ThemeCase& theme) {
@@ -110,11 +118,12 @@ void BM_ThemeBuild(benchmark::State& state, const ThemeCase& theme) {
         state.SkipWithError("the theme does not build");
         return;
     }
-    double buildSeconds = 0, decodeSeconds = 0, pixels = 0;
+    double buildSeconds = 0, decodeSeconds = 0, buildCpu = 0, decodeCpu = 0, pixels = 0;
     const eng::DecodedImageCache::Stats statsBefore = eng::DecodedImageCache::getInstance().stats();
     for (auto _ : state) {
         purgeCaches();
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = threadCpuSeconds();
         {
             eng::AutoreleasePool pool;
             if (!buildOnce(theme)) {
@@ -122,12 +131,14 @@ void BM_ThemeBuild(benchmark::State& state, const ThemeCase& theme) {
                 break;
             }
             const double build = seconds(start);
+            buildCpu += threadCpuSeconds() - cpuStart;
             buildSeconds += build;
             state.SetIterationTime(build);
         }
         director->reset();
 
         start = std::chrono::steady_clock::now();
+        cpuStart = threadCpuSeconds();
         double decodedPixels = 0;
         for (const std::string& path : pictures) {
             eng::Image image;
@@ -135,6 +146,7 @@ void BM_ThemeBuild(benchmark::State& state, const ThemeCase& theme) {
             benchmark::DoNotOptimize(image.getData());
         }
         decodeSeconds += seconds(start);
+        decodeCpu += threadCpuSeconds() - cpuStart;
         pixels = decodedPixels;
     }
     const auto perIteration = [&state](double value) {
@@ -143,6 +155,7 @@ void BM_ThemeBuild(benchmark::State& state, const ThemeCase& theme) {
     state.counters["build_ms"] = perIteration(buildSeconds) * 1e3;
     state.counters["decode_ms"] = perIteration(decodeSeconds) * 1e3;
     state.counters["ratio"] = decodeSeconds > 0 ? buildSeconds / decodeSeconds : 0;
+    state.counters["cpuRatio"] = decodeCpu > 0 ? buildCpu / decodeCpu : 0;
     state.counters["pictures"] = double(pictures.size());
     // Per build: pictures the build took decoded from the workers (waiting for some), and
     // pictures it decoded itself because no worker had begun them.

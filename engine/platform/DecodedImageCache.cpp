@@ -64,29 +64,50 @@ std::vector<std::string> DecodedImageCache::listPictures(const std::string& dire
     return files;
 }
 
-void DecodedImageCache::prefetch(const std::vector<std::string>& fullPaths) {
-    // Largest first: the decodes then end closest together.
+std::vector<std::pair<std::uintmax_t, std::string>> DecodedImageCache::sized(
+    const std::vector<std::string>& paths) {
     std::vector<std::pair<std::uintmax_t, std::string>> files;
-    files.reserve(fullPaths.size());
-    for (const std::string& path : fullPaths) {
+    files.reserve(paths.size());
+    for (const std::string& path : paths) {
         if (!isPrefetchable(path)) continue;
         std::error_code error;
         const std::uintmax_t size = std::filesystem::file_size(path, error);
         if (error) continue;
         files.emplace_back(size, FileUtils::normalizePath(path));
     }
+    return files;
+}
+
+void DecodedImageCache::queueLocked(std::vector<std::pair<std::uintmax_t, std::string>>& files) {
+    // Largest first: the decodes then end closest together.
     std::stable_sort(files.begin(), files.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [size, path] : files) {
+        if (!entries_.try_emplace(path).second) continue;
+        queue_.push_back(std::move(path));
+    }
+}
+
+void DecodedImageCache::prefetch(const std::vector<std::string>& fullPaths) {
+    std::vector<std::pair<std::uintmax_t, std::string>> files = sized(fullPaths);
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
         startWorkers();
-        for (auto& [size, path] : files) {
-            if (!entries_.try_emplace(path).second) continue;
-            queue_.push_back(std::move(path));
-        }
+        queueLocked(files);
     }
     workAvailable_.notify_all();
+}
+
+void DecodedImageCache::prefetchDirectory(const std::string& directory) {
+    if (directory.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        startWorkers();
+        directories_.push_back(directory);
+    }
+    workAvailable_.notify_one();
 }
 
 void DecodedImageCache::workerLoop() {
@@ -94,8 +115,22 @@ void DecodedImageCache::workerLoop() {
     setThreadLogSilenced(true);
     std::unique_lock lock(mutex_);
     for (;;) {
-        workAvailable_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        workAvailable_.wait(lock, [this] { return stopping_ || !queue_.empty() || !directories_.empty(); });
         if (stopping_) return;
+        if (!directories_.empty()) {
+            const std::string directory = std::move(directories_.front());
+            directories_.pop_front();
+            ++listing_;
+            const unsigned long long generation = generation_;
+            lock.unlock();
+            std::vector<std::pair<std::uintmax_t, std::string>> files = sized(listPictures(directory));
+            lock.lock();
+            --listing_;
+            if (generation == generation_) queueLocked(files);
+            workAvailable_.notify_all();
+            workDone_.notify_all();
+            continue;
+        }
         std::string path = std::move(queue_.front());
         queue_.pop_front();
         auto it = entries_.find(path);
@@ -188,12 +223,15 @@ void DecodedImageCache::clear() {
         if (entry.state == State::Ready) heldBytes_ -= entry.bytes;
     entries_.clear();
     queue_.clear();
+    directories_.clear();
     ++generation_;
 }
 
 void DecodedImageCache::waitIdle() {
     std::unique_lock lock(mutex_);
-    workDone_.wait(lock, [this] { return (queue_.empty() && running_ == 0) || stopping_; });
+    workDone_.wait(lock, [this] {
+        return (queue_.empty() && directories_.empty() && running_ == 0 && listing_ == 0) || stopping_;
+    });
 }
 
 void DecodedImageCache::setMaxBytes(std::size_t bytes) {
@@ -218,8 +256,7 @@ DecodedImageCache::Stats DecodedImageCache::stats() const {
 }
 
 DecodedImageCache::Scope::Scope(const std::string& root) {
-    DecodedImageCache& cache = getInstance();
-    cache.prefetch(listPictures(root));
+    getInstance().prefetchDirectory(root);
 }
 
 DecodedImageCache::Scope::~Scope() {

@@ -14,11 +14,13 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -40,6 +42,9 @@ class DecodedImageCache {
     // Queues these files (full paths of PNG or JPEG pictures) for decoding, largest first;
     // files already queued or decoded are skipped.
     void prefetch(const std::vector<std::string>& fullPaths);
+    // Lists the pictures under the directory on a worker thread (listPictures) and queues them:
+    // the render thread spends nothing on the scan.
+    void prefetchDirectory(const std::string& directory);
     // The PNG and JPEG files (by extension) under a directory, not following symbolic links,
     // bounded by kMaxListedFiles and kMaxListDepth.
     static std::vector<std::string> listPictures(const std::string& directory);
@@ -88,6 +93,10 @@ class DecodedImageCache {
     DecodedImageCache() = default;
     void startWorkers();
     void workerLoop();
+    // Queues files under the lock, largest first.
+    void queueLocked(std::vector<std::pair<std::uintmax_t, std::string>>& files);
+    // Sizes of the prefetchable files among paths, for the queue's order.
+    static std::vector<std::pair<std::uintmax_t, std::string>> sized(const std::vector<std::string>& paths);
     // Reads and decodes one file; false when it is left to the caller.
     bool decodeFile(const std::string& path, unsigned long long generation, Image::Decoded& decoded,
                     std::size_t& reserved);
@@ -97,6 +106,8 @@ class DecodedImageCache {
     std::condition_variable workDone_;
     std::unordered_map<std::string, Entry> entries_;
     std::deque<std::string> queue_;
+    std::deque<std::string> directories_;
+    unsigned listing_ = 0;
     std::vector<std::thread> workers_;
     std::size_t maxBytes_ = kDefaultMaxBytes;
     std::size_t heldBytes_ = 0;

@@ -5,7 +5,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace eng {
 
@@ -13,13 +16,40 @@ namespace {
 
 constexpr const char* kTag = "FileUtils";
 
+// The real path of an existing path as the kernel resolves it when opening: one open and one
+// read of the descriptor's link, where realpath reads the link of every component in turn
+// (each from the top), which made confinement checks a large part of building a theme.
+bool resolvedByKernel(const std::string& path, char (&resolved)[PATH_MAX]) {
+#ifdef __linux__
+    const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (fd < 0) return false;
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = readlink(link, resolved, sizeof resolved - 1);
+    close(fd);
+    // Without /proc, or for a file deleted meanwhile, realpath answers instead.
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof resolved - 1 || resolved[0] != '/')
+        return false;
+    resolved[length] = '\0';
+    static constexpr char kDeleted[] = " (deleted)";
+    if (static_cast<std::size_t>(length) >= sizeof kDeleted - 1 &&
+        std::memcmp(resolved + length - (sizeof kDeleted - 1), kDeleted, sizeof kDeleted - 1) == 0)
+        return false;
+    return true;
+#else
+    (void)path;
+    (void)resolved;
+    return false;
+#endif
+}
+
 // The real path of the longest existing prefix of path, with the rest appended lexically.
 std::string canonicalPrefix(const std::string& path) {
     std::string existing = path;
     std::string rest;
     while (!existing.empty()) {
         char resolved[PATH_MAX];
-        if (realpath(existing.c_str(), resolved)) return FileUtils::normalizePath(FileUtils::joinPath(resolved, rest));
+        if (resolvedByKernel(existing, resolved) || realpath(existing.c_str(), resolved)) return FileUtils::normalizePath(FileUtils::joinPath(resolved, rest));
         std::size_t slash = existing.find_last_of('/');
         if (slash == std::string::npos) break;
         rest = rest.empty() ? existing.substr(slash + 1) : existing.substr(slash + 1) + "/" + rest;
