@@ -9,9 +9,12 @@
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/DecodedImageCache.h"
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -24,9 +27,23 @@ eng::RefPtr<eng::Layer>& instanceLayer() {
     return m_Layer;
 }
 
-eng::RefPtr<eng::Dictionary>& decorationObjects() {
-    static eng::RefPtr<eng::Dictionary> m_pDicorationObjects;
-    return m_pDicorationObjects;
+// The builders alive, the active one last. Never destroyed: layers held by other statics may
+// be destroyed after this file's statics at exit.
+std::vector<COrinSence*>& liveBuilders() {
+    static auto* builders = new std::vector<COrinSence*>();
+    return *builders;
+}
+
+// What the lookups see while no builder is alive.
+eng::Dictionary* emptyRegistry() {
+    static eng::Dictionary* registry = [] {
+        eng::Dictionary* made = eng::Dictionary::create();
+        made->retain();
+        return made;
+    }();
+    // Nothing of a scene may stay here: anything a caller put in goes at the next lookup.
+    registry->removeAllObjects();
+    return registry;
 }
 
 }  // namespace
@@ -38,11 +55,24 @@ COrinSence::COrinSence()
       m_pBackgrounds(eng::Array::create()),
       m_pDecorations(eng::Array::create()),
       m_pLockerXml(CLockerXml::create(false)) {
+    m_pDicorationObjects = eng::Dictionary::create();
+    m_pCompositeParts = eng::Dictionary::create();
     // Names of an earlier scene must not reach the clicks of this one.
-    decorationObjects() = eng::Dictionary::create();
+    liveBuilders().push_back(this);
 }
 
-COrinSence::~COrinSence() = default;
+COrinSence::~COrinSence() {
+    std::vector<COrinSence*>& builders = liveBuilders();
+    builders.erase(std::remove(builders.begin(), builders.end(), this), builders.end());
+    releaseQuelmTextOfThisLayer();
+}
+
+void COrinSence::activateRegistries() {
+    std::vector<COrinSence*>& builders = liveBuilders();
+    auto found = std::find(builders.begin(), builders.end(), this);
+    if (found == builders.end()) return;
+    std::rotate(found, found + 1, builders.end());
+}
 
 COrinSence* COrinSence::create() {
     auto* layer = new COrinSence();
@@ -60,6 +90,8 @@ bool COrinSence::init() {
 
 COrinSence* COrinSence::buildThemeLayer(const std::string& lockerXmlPath, const std::string& themeRoot,
                                         int sceneType, int lockType) {
+    // The theme's pictures decode on worker threads while the nodes are made here.
+    eng::DecodedImageCache::Scope prefetch(themeRoot);
     COrinSence* layer = create();
     if (!layer) return nullptr;
     if (!layer->GeneralSence(lockerXmlPath, themeRoot)) return nullptr;
@@ -75,8 +107,13 @@ void COrinSence::setInstanceLayer(eng::Layer* layer) {
 }
 
 eng::Dictionary* COrinSence::getDecorationObjects() {
-    if (!decorationObjects()) decorationObjects() = eng::Dictionary::create();
-    return decorationObjects().get();
+    const std::vector<COrinSence*>& builders = liveBuilders();
+    return builders.empty() ? emptyRegistry() : builders.back()->ownDecorationObjects();
+}
+
+eng::Dictionary* COrinSence::getCompositeParts() {
+    const std::vector<COrinSence*>& builders = liveBuilders();
+    return builders.empty() ? emptyRegistry() : builders.back()->ownCompositeParts();
 }
 
 void COrinSence::useSearchDirectory(const std::string& dir) {
@@ -182,6 +219,8 @@ void COrinSence::update(float dt) {
 
 void COrinSence::onEnter() {
     eng::Layer::onEnter();
+    // The taps that follow are this scene's.
+    activateRegistries();
     if (!hasTouchEffect()) return;
     eng::TouchDispatcher* dispatcher = eng::Director::getInstance()->getTouchDispatcher();
     dispatcher->removeDelegate(this);
@@ -192,11 +231,24 @@ void COrinSence::onEnter() {
 void COrinSence::onExit() {
     eng::Layer::onExit();
     if (hasTouchEffect()) eng::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+    // The lock-screen scene is kept and shown again, and a scene covered by a pushed one (the
+    // wallpaper under the lock screen) comes back when that one is popped: both keep their layer.
+    if (m_iSceneType == kSceneTypeLockScreen || isCoveredOnTheSceneStack()) return;
     // Keeps this layer alive until the end of the function, whatever removal releases.
     eng::RefPtr<COrinSence> self(this);
-    // The lock-screen scene is kept and shown again: its layer stays in it.
-    if (m_iSceneType != kSceneTypeLockScreen) removeFromParent(true);
+    removeFromParent(true);
     if (instanceLayer().get() == this) instanceLayer() = nullptr;
+}
+
+bool COrinSence::isCoveredOnTheSceneStack() const {
+    const eng::Node* scene = getParent();
+    if (!scene) return false;
+    while (scene->getParent()) scene = scene->getParent();
+    const auto& stack = eng::Director::getInstance()->getSceneStack();
+    // The top of the stack leaving is a replacement, a pop or a reset: the scene is done.
+    for (std::size_t i = 0; i + 1 < stack.size(); ++i)
+        if (static_cast<const eng::Node*>(stack[i].get()) == scene) return true;
+    return false;
 }
 
 bool COrinSence::onTouchBegan(eng::Touch* touch) {

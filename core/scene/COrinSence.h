@@ -57,11 +57,20 @@ class COrinSence : public eng::Layer {
                                        int sceneType, int lockType);
 
     // --- class-wide state --------------------------------------------------------------------
-    // The wallpaper scene's layer; holds one reference until the layer leaves the stage.
+    // The wallpaper scene's layer; holds one reference until the layer leaves the stage for good
+    // (a scene pushed over it only covers it).
     static eng::Layer* getInstanceLayer();
     static void setInstanceLayer(eng::Layer* layer);
-    // Decoration sprites by name; each new builder starts a new empty registry.
+    // Decoration sprites by name, and composite parts by name (QMMultiSprite::collection), of
+    // the active builder: the one made or put on stage last that is still alive. Each builder
+    // owns its names, so they go with its scene, and a lock screen shown over the wallpaper
+    // hands the lookups back to the wallpaper when the wallpaper is on stage again. With no
+    // builder alive both are empty.
     static eng::Dictionary* getDecorationObjects();
+    static eng::Dictionary* getCompositeParts();
+    // This builder's own names, whether or not it is the active one.
+    eng::Dictionary* ownDecorationObjects() const { return m_pDicorationObjects.get(); }
+    eng::Dictionary* ownCompositeParts() const { return m_pCompositeParts.get(); }
     // Lock type of the last lock-screen build.
     static int s_IntLockType;
 
@@ -174,6 +183,15 @@ class COrinSence : public eng::Layer {
     bool init() override;
 
   private:
+    // Makes this builder's names the ones the class-wide lookups see.
+    void activateRegistries();
+    // Whether this layer's scene only leaves the stage under a pushed scene and stays stacked.
+    bool isCoveredOnTheSceneStack() const;
+    // Drops the "myText" registration when it is a label of this layer, which is going away.
+    void releaseQuelmTextOfThisLayer();
+
+    eng::RefPtr<eng::Dictionary> m_pDicorationObjects;
+    eng::RefPtr<eng::Dictionary> m_pCompositeParts;
     eng::RefPtr<eng::Array> m_pEffects;
     eng::RefPtr<eng::Array> m_pBackgrounds;
     eng::RefPtr<eng::Array> m_pDecorations;

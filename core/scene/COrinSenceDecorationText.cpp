@@ -53,3 +53,18 @@ eng::Node* COrinSence::getQuelmText() {
     if (quelmText()) return quelmText().get();
     return CQuelmTextMgr::getInstance()->getQuelmTextByTag(CQuelmTextMgr::kMyTextTag);
 }
+
+void COrinSence::releaseQuelmTextOfThisLayer() {
+    const auto ofThisLayer = [this](eng::Node* label) {
+        for (eng::Node* node = label; node; node = node->getParent())
+            if (node == this) return true;
+        // Built but never placed on the layer.
+        return m_pDecorations && m_pDecorations->containsObject(label);
+    };
+    // A label of a scene that is gone can never be shown again: the next font change makes a
+    // new one on the wallpaper layer instead of editing the dead one.
+    if (quelmText() && ofThisLayer(quelmText().get())) quelmText() = nullptr;
+    CQuelmTextMgr* registry = CQuelmTextMgr::getInstance();
+    CLabelBase* label = registry->getQuelmTextByTag(CQuelmTextMgr::kMyTextTag);
+    if (label && ofThisLayer(label)) registry->removeQuelmTextByTag(CQuelmTextMgr::kMyTextTag);
+}

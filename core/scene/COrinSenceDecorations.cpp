@@ -100,7 +100,7 @@ bool COrinSence::BuildDecorationText(CXmlData* item) {
                            item->getFloatAttribute("width"), item->getFloatAttribute("height")));
     // Always this key: a later text item replaces an earlier one there.
     registerQuelmText(label);
-    getDecorationObjects()->setObject(label, item->getAttributeText("name"));
+    m_pDicorationObjects->setObject(label, item->getAttributeText("name"));
     m_pDecorations->addObject(label);
     return true;
 }

@@ -250,7 +250,7 @@ bool COrinSence::BuildSpites(const std::string& spriteFile, float x, float y, co
                       spriteFile.c_str());
     }
 
-    getDecorationObjects()->setObject(node, name);
+    m_pDicorationObjects->setObject(node, name);
     m_pDecorations->addObject(node);
     return true;
 }
@@ -360,7 +360,7 @@ eng::Node* COrinSence::createSpriteFromImageInfo(CResourceImageInfo* record, con
     }
 
     const std::string& name = record->getAttributeText("name");
-    if (!name.empty()) QMMultiSprite::collection()->setObject(part, name);
+    if (!name.empty()) m_pCompositeParts->setObject(part, name);
     if (record->getAttributeText("mission").size() > kMinMissionLength) part->setTouchable(true);
     if (record->getAttributeText("visible") == "false") part->setVisible(false);
     return part;

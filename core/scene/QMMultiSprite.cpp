@@ -1,6 +1,6 @@
 #include "core/scene/QMMultiSprite.h"
 
-#include "engine/base/RefPtr.h"
+#include "core/scene/COrinSence.h"
 
 QMMultiSprite::~QMMultiSprite() = default;
 
@@ -31,7 +31,5 @@ void QMMultiSprite::onExit() {
 }
 
 eng::Dictionary* QMMultiSprite::collection() {
-    static eng::RefPtr<eng::Dictionary> s_collection;
-    if (!s_collection) s_collection = eng::Dictionary::create();
-    return s_collection.get();
+    return COrinSence::getCompositeParts();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A composite sprite: its parts (clickable sprites, clock hands, clock and battery widgets) as
 // children of one node with no size of its own, so the theme scales and places them together.
-// Named parts are kept process-wide in s_collection, where the missions "SHOW", "HIDE" and
-// "RANDOM" of other parts find them.
+// Named parts are kept by the scene builder that made them, and found through collection() by
+// the missions "SHOW", "HIDE" and "RANDOM" of other parts.
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/nodes/Node.h"
@@ -17,7 +17,8 @@ class QMMultiSprite : public eng::Node {
     void onEnter() override;
     void onExit() override;
 
-    // Part name → part; created on first use, kept for the process.
+    // Part name → part, of the active scene builder (COrinSence::getCompositeParts): a later
+    // part with the same name replaces the earlier entry, and the parts go with their scene.
     static eng::Dictionary* collection();
 
   private:
