@@ -35,33 +35,22 @@ bool chargingFromText(const std::string& value) {
     return !(value.empty() || value == "0" || value == "false");
 }
 
+// Scenes put over the wallpaper carry this mark as their user data: it goes with the scene, so
+// no pointer kept here can outlive it or be mistaken for a new scene at the same address.
+char g_overlayMark;
+
+void markOverlay(eng::Scene* scene) {
+    scene->setUserData(&g_overlayMark);
+}
+
+bool isOverlay(const eng::Scene* scene) {
+    return scene->getUserData() == &g_overlayMark;
+}
+
 std::string floatToText(float value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%0.2f", static_cast<double>(value));
     return buffer;
-}
-
-// Whether the top of the scene stack is the kept lock-screen scene; asked before a new one is
-// made, while the kept scene is certainly alive.
-bool lockScreenOnTop() {
-    const auto& stack = eng::Director::getInstance()->getSceneStack();
-    eng::Scene* kept = HelloWorld::keptUnlockScene();
-    return kept && !stack.empty() && stack.back().get() == kept;
-}
-
-// A lock-screen scene runs on top of the stack. One that follows a lock-screen scene still on
-// top takes its place instead of piling up above it: the wallpaper stays below, one lock
-// screen sits over it, and repeated reloads keep the stack (and memory) the size it was.
-void runLockScreenScene(eng::Scene* scene, bool replacesTop) {
-    eng::Director* director = eng::Director::getInstance();
-    if (!replacesTop) {
-        director->runWithScene(scene);
-        return;
-    }
-    if (director->getSceneStack().back().get() != scene) director->replaceScene(scene);
-    // As runWithScene does: the loop restarts from now.
-    director->stopAnimation();
-    director->startAnimation();
 }
 
 }  // namespace
@@ -82,17 +71,16 @@ void CTaskManager::addTask(eng::RefPtr<CTaskInfo>&& task) {
     bool removed = false;
     {
         std::lock_guard lock(queueMutex_);
-        if (task->getType() == kTaskType_ReloadSence) {
-            for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {
-                if ((*it)->getType() == kTaskType_ReloadSence) {
-                    replaced_.push_back(std::move(*it));
-                    tasks_.erase(it);
-                    removed = true;
-                    break;
-                }
-            }
+        const bool reload = task->getType() == kTaskType_ReloadSence;
+        if (reload && !waitingReloads_.empty()) {
+            const TaskList::iterator first = waitingReloads_.front();
+            waitingReloads_.pop_front();
+            replaced_.push_back(std::move(*first));
+            tasks_.erase(first);
+            removed = true;
         }
         tasks_.push_back(std::move(task));
+        if (reload) waitingReloads_.push_back(std::prev(tasks_.end()));
     }
     if (removed) {
         replacedTasks_.fetch_add(1);
@@ -123,18 +111,22 @@ std::vector<eng::RefPtr<CTaskInfo>> CTaskManager::pendingTasks() const {
 }
 
 void CTaskManager::setPendingTasks(std::vector<eng::RefPtr<CTaskInfo>> tasks) {
-    std::deque<eng::RefPtr<CTaskInfo>> dropped(tasks.begin(), tasks.end());
+    TaskList dropped(tasks.begin(), tasks.end());
     {
         std::lock_guard lock(queueMutex_);
         dropped.swap(tasks_);
+        waitingReloads_.clear();
+        for (auto it = tasks_.begin(); it != tasks_.end(); ++it)
+            if ((*it)->getType() == kTaskType_ReloadSence) waitingReloads_.push_back(it);
     }
 }
 
 void CTaskManager::reset() {
-    std::deque<eng::RefPtr<CTaskInfo>> dropped;
+    TaskList dropped;
     {
         std::lock_guard lock(queueMutex_);
         dropped.swap(tasks_);
+        waitingReloads_.clear();
     }
     dropped.clear();
     releaseReplacedTasks();
@@ -145,9 +137,47 @@ void CTaskManager::reset() {
 eng::RefPtr<CTaskInfo> CTaskManager::takeFirstTask() {
     std::lock_guard lock(queueMutex_);
     if (tasks_.empty()) return nullptr;
+    if (!waitingReloads_.empty() && waitingReloads_.front() == tasks_.begin()) waitingReloads_.pop_front();
     eng::RefPtr<CTaskInfo> task = std::move(tasks_.front());
     tasks_.pop_front();
     return task;
+}
+
+// --- Scene stack -----------------------------------------------------------------------------
+
+eng::Scene* CTaskManager::overlayScene() const {
+    const auto& stack = eng::Director::getInstance()->getSceneStack();
+    return !stack.empty() && isOverlay(stack.back().get()) ? stack.back().get() : nullptr;
+}
+
+void CTaskManager::runOverlayScene(eng::Scene* scene) {
+    eng::Director* director = eng::Director::getInstance();
+    if (!overlayScene()) {
+        director->runWithScene(scene);
+    } else {
+        // Over the wallpaper there is room for one: the new one takes the old one's place.
+        if (director->getSceneStack().back().get() != scene) director->replaceScene(scene);
+        // As runWithScene does: the loop restarts from now.
+        director->stopAnimation();
+        director->startAnimation();
+    }
+    markOverlay(scene);
+}
+
+void CTaskManager::runWallpaperScene(eng::Scene* scene) {
+    eng::Director* director = eng::Director::getInstance();
+    const auto& stack = director->getSceneStack();
+    if (overlayScene() && stack.size() >= 2) {
+        // The new wallpaper is what shows, and nothing is left below it: the older wallpaper under
+        // the scene on top could only come back by a release, showing a theme the host replaced.
+        eng::RefPtr<eng::Scene> below = stack[stack.size() - 2];
+        director->popScene();
+        director->replaceScene(scene);
+        // Off stage since it was covered; the director cleans up only the scene that runs.
+        if (below.get() != director->getRunningScene()) below->cleanup();
+    } else {
+        director->replaceScene(scene);
+    }
 }
 
 void CTaskManager::visit() {
@@ -267,7 +297,7 @@ void CTaskManager::dealWithCommandEvent(eng::String* command, eng::Array* params
     const std::string name = command ? command->getString() : std::string();
     if (name == "Command_Clear") {
         purgeCachesA();
-        eng::Director::getInstance()->runWithScene(HelloWorld::sceneVoid());
+        runOverlayScene(HelloWorld::sceneVoid());
     } else if (name == "Command_Change_UnlockType") {
         eng::String* lockType = stringAt(params, 0);
         if (!lockType) {
@@ -275,8 +305,7 @@ void CTaskManager::dealWithCommandEvent(eng::String* command, eng::Array* params
             return;
         }
         purgeCachesA();
-        const bool replacesTop = lockScreenOnTop();
-        runLockScreenScene(HelloWorld::sceneUnlock(true, lockType->intValue()), replacesTop);
+        runOverlayScene(HelloWorld::sceneUnlock(true, lockType->intValue()));
     } else if (name == "BatteryChange") {
         eng::String* level = stringAt(params, 0);
         if (!level) {
@@ -303,7 +332,7 @@ void CTaskManager::doReloadScene(const std::string& path, bool release) {
         purgeCachesB();
         SceneBridge::removeMyText();
     }
-    director->replaceScene(HelloWorld::scene());
+    runWallpaperScene(HelloWorld::scene());
 }
 
 void CTaskManager::doReloadUnlockScene(const std::string& path, bool getNew, int lockType) {
@@ -311,7 +340,6 @@ void CTaskManager::doReloadUnlockScene(const std::string& path, bool getNew, int
     ENG_LOG_DEBUG(kTag, "doReloadUnlockScene getnew %d locktype %d", getNew ? 1 : 0, lockType);
     eng::Director* director = eng::Director::getInstance();
     eng::Scene* scene = nullptr;
-    const bool replacesTop = lockScreenOnTop();
     if (director->getRunningScene()) {
         HostCaches::purgeDirectorCache();
         scene = HelloWorld::sceneUnlock(getNew, lockType);
@@ -320,7 +348,7 @@ void CTaskManager::doReloadUnlockScene(const std::string& path, bool getNew, int
         scene = HelloWorld::sceneUnlock(getNew, lockType);
     }
     ENG_LOG_DEBUG(kTag, "doReloadUnlockScene run scene");
-    runLockScreenScene(scene, replacesTop);
+    runOverlayScene(scene);
     ENG_LOG_DEBUG(kTag, "doReloadUnlockScene end");
 }
 

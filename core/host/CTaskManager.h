@@ -3,6 +3,12 @@
 // one mutex; the director visits this node after the running scene in every frame, and each
 // visit takes at most one task and executes it, calling the task's Java listener before and
 // after the work. It also keeps the battery state the host reports.
+//
+// The scene stack it builds holds at most two scenes: the wallpaper (or an empty scene) at the
+// bottom and at most one scene the host put over it, a lock screen or the empty scene of a
+// clear. A scene put over another such scene takes its place; a wallpaper reload shows the new
+// wallpaper alone; a release pops the scene on top. So any order of host tasks leaves the
+// stack, and what it keeps alive, the size it was.
 #include "core/host/CTaskInfo.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
@@ -10,6 +16,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -17,6 +24,7 @@
 
 namespace eng {
 class Array;
+class Scene;
 class String;
 }  // namespace eng
 
@@ -28,7 +36,7 @@ class CTaskManager : public eng::Node {
     // Any thread: the caller's reference moves into the queue, so the reference count is never
     // touched by two threads. A new wallpaper reload (type 1) replaces the first reload still
     // waiting, whose listener is dropped without a callback (the task itself is released on the
-    // render thread).
+    // render thread). Constant time, however long the queue.
     void addTask(eng::RefPtr<CTaskInfo>&& task);
     // Render thread: queues a task it holds (for example one from CTaskInfo::create()).
     void addTask(CTaskInfo* task);
@@ -64,6 +72,8 @@ class CTaskManager : public eng::Node {
     void setPendingTasks(std::vector<eng::RefPtr<CTaskInfo>> tasks);
     // Drops every waiting task without callbacks and resets the battery state.
     void reset();
+    // The lock screen or cleared scene the queue put over the wallpaper, while it is on top.
+    eng::Scene* overlayScene() const;
     // Sees every listener call (method name and string arguments) before it goes to Java, also for
     // tasks without a listener: hosts without a VM (tests, the command line) follow the pipeline
     // through it. Render thread only.
@@ -78,11 +88,18 @@ class CTaskManager : public eng::Node {
                       const std::vector<std::string>& args = {});
     eng::RefPtr<CTaskInfo> takeFirstTask();
     void releaseReplacedTasks();
+    // The scene stack steps of the tasks, keeping the stack to a wallpaper and one scene over it.
+    void runOverlayScene(eng::Scene* scene);
+    void runWallpaperScene(eng::Scene* scene);
     void executeScreenShoot(CTaskInfo& task);
     void executeChangeFontInfo(CTaskInfo& task);
 
+    using TaskList = std::list<eng::RefPtr<CTaskInfo>>;
     mutable std::mutex queueMutex_;
-    std::deque<eng::RefPtr<CTaskInfo>> tasks_;
+    TaskList tasks_;
+    // The waiting wallpaper reloads in queue order (one, unless setPendingTasks made more), so
+    // the replacement rule finds the first without scanning the queue.
+    std::deque<TaskList::iterator> waitingReloads_;
     // Replaced tasks wait here for the render thread, which holds the other references.
     std::vector<eng::RefPtr<CTaskInfo>> replaced_;
     std::atomic<std::size_t> replacedTasks_{0};

@@ -1,7 +1,8 @@
 // A thousand reloads in a row, as a host that reloads on every screen-on would send them: the
 // scene stack, the live engine objects and the GL textures stay what they were after the
 // first round. Lock-screen scenes run on top of the wallpaper, and a lock screen that follows
-// another takes its place rather than piling up above it.
+// another takes its place rather than piling up above it. Then tasks of every kind that changes
+// scenes, in a shuffled order, with the same bounds.
 #include "TaskQueueFixture.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
@@ -13,11 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 
 namespace {
 
 constexpr int kReloads = 1000;
+// Every kind follows every kind many times over; the exhaustive orders are SceneStackTest's.
+constexpr int kMixedTasks = 500;
 
 struct Footprint {
     std::size_t objects;
@@ -111,6 +115,54 @@ TEST_F(ReloadBoundsTest, LockScreenReloadsKeepOneLockScreenOverTheWallpaper) {
     frame();
     frame();
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), wallpaper);
+}
+
+TEST_F(ReloadBoundsTest, MixedSceneTasksInAnyOrderStayBounded) {
+    // The same state before and after: a wallpaper freshly loaded with release and a new lock
+    // screen over it.
+    const auto settle = [this] {
+        run(task(kTaskType_ReloadSence, {{"path", root_}, {"release", "true"}}));
+        run(task(kTaskType_ReloadUnlockSence, {{"path", root_}, {"getnew", "true"}, {"locktype", "2"}}));
+        return footprint();
+    };
+    // A fixed seed: the order is shuffled, yet the same in every run.
+    std::minstd_rand random(17);
+    const auto anyTask = [this, &random]() -> eng::RefPtr<CTaskInfo> {
+        const unsigned pick = random();
+        const std::string lockType = std::to_string(pick / 8 % 4);
+        switch (pick % 6) {
+            case 0:
+                return task(kTaskType_ReloadSence,
+                            {{"path", root_}, {"release", pick / 8 % 2 ? "true" : "false"}});
+            case 1:
+            case 2:
+                return task(
+                    kTaskType_ReloadUnlockSence,
+                    {{"path", root_}, {"getnew", pick / 32 % 2 ? "true" : "false"}, {"locktype", lockType}});
+            case 3:
+                return command("Command_Change_UnlockType", {lockType});
+            case 4:
+                return command("Command_Clear");
+            default:
+                return task(kTaskType_ReleaseSence);
+        }
+    };
+    for (int i = 0; i < 24; ++i) run(anyTask());
+    const Footprint before = settle();
+    ASSERT_EQ(before.scenes, 2u);
+    std::size_t largest = 0;
+    for (int i = 0; i < kMixedTasks; ++i) {
+        run(anyTask());
+        largest = std::max(largest, eng::Director::getInstance()->getSceneStackSize());
+        ASSERT_LE(eng::Director::getInstance()->getSceneStackSize(), 2u) << "task " << i;
+    }
+    const Footprint after = settle();
+    report("500 mixed scene tasks", before, after);
+    EXPECT_EQ(largest, 2u);
+    EXPECT_EQ(after.scenes, 2u);
+    EXPECT_EQ(after.objects, before.objects);
+    EXPECT_EQ(after.textures, before.textures);
+    EXPECT_EQ(after.cachedTextures, before.cachedTextures);
 }
 
 }  // namespace

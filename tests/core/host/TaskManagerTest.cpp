@@ -118,7 +118,7 @@ TEST_F(TaskManagerTest, BatteryChangeParsesLevelAndChargingText) {
     }
 }
 
-TEST_F(TaskManagerTest, ClearAndUnlockTypeCommandsRunTheirScenesOnTopOfTheStack) {
+TEST_F(TaskManagerTest, ClearAndUnlockTypeCommandsRunTheirScenesOverTheFirstScene) {
     eng::Director* director = eng::Director::getInstance();
     director->runWithScene(HelloWorld::sceneVoid());
     frame();
@@ -132,17 +132,19 @@ TEST_F(TaskManagerTest, ClearAndUnlockTypeCommandsRunTheirScenesOnTopOfTheStack)
     EXPECT_NE(director->getRunningScene(), first);
     EXPECT_TRUE(director->isAnimating());
 
+    // The lock screen takes the cleared scene's place over the first one.
     manager()->addTask(command("Command_Change_UnlockType", {"2"}).get());
     frame();
     frame();
-    EXPECT_EQ(director->getSceneStackSize(), 3u);
+    EXPECT_EQ(director->getSceneStackSize(), 2u);
     ASSERT_NE(HelloWorld::keptUnlockScene(), nullptr);
     EXPECT_EQ(director->getRunningScene(), HelloWorld::keptUnlockScene());
+    EXPECT_EQ(director->getSceneStack().front().get(), first);
 
     // A command nobody knows changes nothing but still gets both callbacks.
     manager()->addTask(command("Command_Nobody_Knows").get());
     frame();
-    EXPECT_EQ(director->getSceneStackSize(), 3u);
+    EXPECT_EQ(director->getSceneStackSize(), 2u);
     EXPECT_EQ(calls.back(), "Command_Nobody_Knows.onCommandEnd");
 }
 

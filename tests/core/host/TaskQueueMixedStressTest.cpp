@@ -1,14 +1,20 @@
 // Sixteen host threads send ten thousand tasks each, of every kind the host sends, while the
 // render thread steps frames: every task is executed or (a waiting wallpaper reload) replaced,
-// and each callback arrives exactly once. Run under ThreadSanitizer by the tsan preset.
+// each callback arrives exactly once, the scene stack never holds more than a wallpaper and one
+// scene over it, and the run leaves no engine object behind. Half the producers flood the queue
+// (a backlog of tens of thousands, which the reload replacement must not scan); the other half
+// send as things happen, so that reloads also run between lock screens and clears. Run under
+// ThreadSanitizer by the tsan preset.
 #include "TaskQueueFixture.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Texture2D.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -22,22 +28,26 @@ class TaskQueueMixedStressTest : public TaskQueueFixture {};
 TEST_F(TaskQueueMixedStressTest, SixteenThreadsOfTenThousandMixedTasks) {
     constexpr int kThreads = 16;
     constexpr int kTasksPerThread = 10000;
-    constexpr std::size_t kMaxWaiting = 64;
+    constexpr std::size_t kMaxScenes = 2;
+    // What a pacing producer lets wait before it sends the next task.
+    constexpr std::size_t kPacedBacklog = 16;
     enum Kind {
         kBattery,
         kUnknownCommand,
         kWallpaper,
         kLockScreen,
         kUnlockType,
+        kClear,
         kScreenshot,
         kRelease,
         kKinds
     };
     // A task's kind follows from its index, so the expected counts are known up front.
     const auto kindOf = [](int i) {
-        static constexpr Kind kCycle[] = {kBattery,   kUnknownCommand, kWallpaper, kBattery,    kLockScreen,
-                                          kWallpaper, kScreenshot,     kBattery,   kUnlockType, kRelease};
-        return kCycle[i % 10];
+        static constexpr Kind kCycle[] = {kBattery,    kUnknownCommand, kWallpaper,  kBattery,
+                                          kLockScreen, kWallpaper,      kClear,      kScreenshot,
+                                          kUnlockType, kBattery,        kLockScreen, kRelease};
+        return kCycle[i % std::size(kCycle)];
     };
     // Reloads of roots that do not exist write error lines; a million of them would dominate
     // the run, so the log is dropped here.
@@ -49,15 +59,28 @@ TEST_F(TaskQueueMixedStressTest, SixteenThreadsOfTenThousandMixedTasks) {
         });
     const std::size_t replacedBefore = manager()->replacedTaskCount();
 
+    // What the run may leave: the footprint of a wallpaper with a kept lock screen over it, taken
+    // after one round of each, and compared with the same state after the run.
+    const auto settle = [] {
+        manager()->addTask(task(kTaskType_ReloadUnlockSence, {{"path", "/none/lock"}, {"getnew", "true"}}));
+        manager()->addTask(task(kTaskType_ReloadSence, {{"path", "/none/wallpaper"}, {"release", "true"}}));
+        manager()->addTask(task(kTaskType_ReloadUnlockSence, {{"path", "/none/lock"}, {"getnew", "true"}}));
+        for (int k = 0; k < 6; ++k) frame();
+        eng::AutoreleasePool::current().drain();
+        return std::pair{eng::Ref::liveObjectCount(), eng::Texture2D::liveTextures().size()};
+    };
+    eng::Director::getInstance()->runWithScene(HelloWorld::sceneVoid());
+    const auto footprintBefore = settle();
+    callbacks.clear();
+
     std::atomic<int> producersDone{0};
     std::vector<std::thread> producers;
     for (int t = 0; t < kThreads; ++t) {
         producers.emplace_back([t, &producersDone, &kindOf] {
+            const bool floods = t % 2 == 0;
             for (int i = 0; i < kTasksPerThread; ++i) {
-                // A host sends requests as things happen, not a hundred thousand ahead of the
-                // frames; a queue kept short also keeps the reload replacement's scan short.
-                while (CTaskManager::shareTaskManager()->pendingTaskCount() > kMaxWaiting)
-                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                while (!floods && CTaskManager::shareTaskManager()->pendingTaskCount() > kPacedBacklog)
+                    std::this_thread::yield();
                 const std::string tag = std::to_string(t) + "-" + std::to_string(i);
                 eng::RefPtr<CTaskInfo> task;
                 switch (kindOf(i)) {
@@ -79,6 +102,9 @@ TEST_F(TaskQueueMixedStressTest, SixteenThreadsOfTenThousandMixedTasks) {
                     case kUnlockType:
                         task = command("Command_Change_UnlockType", {std::to_string(i % 4)});
                         break;
+                    case kClear:
+                        task = command("Command_Clear");
+                        break;
                     case kScreenshot:
                         task = TaskQueueFixture::task(kTaskType_ScreenShoot);
                         task->setStringArray("path", {});
@@ -96,21 +122,21 @@ TEST_F(TaskQueueMixedStressTest, SixteenThreadsOfTenThousandMixedTasks) {
         });
     }
 
-    std::size_t largestStack = 0;
+    std::size_t largestStack = 0, largestQueue = 0;
     while (producersDone.load() < kThreads || manager()->pendingTaskCount() > 0) {
+        largestQueue = std::max(largestQueue, manager()->pendingTaskCount());
         frame();
         largestStack = std::max(largestStack, eng::Director::getInstance()->getSceneStackSize());
     }
     for (std::thread& producer : producers) producer.join();
     frame();
-    eng::setLogSink(nullptr);
 
     // Every command twice (start, end), every screenshot once, every wallpaper reload that ran
     // three times (start and the two end forms); replaced reloads never start.
     int commands = 0, screenshots = 0, wallpapers = 0;
     for (int i = 0; i < kTasksPerThread; ++i) {
         const Kind kind = kindOf(i);
-        commands += kind == kBattery || kind == kUnknownCommand || kind == kUnlockType;
+        commands += kind == kBattery || kind == kUnknownCommand || kind == kUnlockType || kind == kClear;
         screenshots += kind == kScreenshot;
         wallpapers += kind == kWallpaper;
     }
@@ -131,11 +157,17 @@ TEST_F(TaskQueueMixedStressTest, SixteenThreadsOfTenThousandMixedTasks) {
     EXPECT_EQ(reloadStarts + (manager()->replacedTaskCount() - replacedBefore),
               std::size_t(kThreads) * wallpapers);
     EXPECT_EQ(manager()->pendingTaskCount(), 0u);
-    // The stack is not bounded here: a wallpaper reload replaces the running scene even when
-    // that is a lock screen over an older wallpaper (ReloadBoundsTest bounds each kind alone).
-    std::printf("%d tasks from %d threads: %zu reloads ran, %zu replaced, largest scene stack %zu\n",
-                kThreads * kTasksPerThread, kThreads, reloadStarts,
-                manager()->replacedTaskCount() - replacedBefore, largestStack);
+    EXPECT_LE(largestStack, kMaxScenes);
+
+    const auto footprintAfter = settle();
+    eng::setLogSink(nullptr);
+    EXPECT_EQ(footprintAfter.first, footprintBefore.first) << "engine objects";
+    EXPECT_EQ(footprintAfter.second, footprintBefore.second) << "textures";
+    std::printf(
+        "%d tasks from %d threads: %zu reloads ran, %zu replaced, longest queue %zu, largest scene "
+        "stack %zu\n",
+        kThreads * kTasksPerThread, kThreads, reloadStarts, manager()->replacedTaskCount() - replacedBefore,
+        largestQueue, largestStack);
 }
 
 }  // namespace
