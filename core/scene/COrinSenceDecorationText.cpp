@@ -18,9 +18,10 @@ COrinSence::DecorationLabelFactory& labelFactory() {
     return factory;
 }
 
+// Never destroyed: layers held by other statics are destroyed at exit and look here.
 eng::RefPtr<eng::Node>& quelmText() {
-    static eng::RefPtr<eng::Node> label;
-    return label;
+    static auto* label = new eng::RefPtr<eng::Node>();
+    return *label;
 }
 
 }  // namespace
