@@ -143,9 +143,10 @@ std::string formatFloat(float value) {
 }
 
 // The call that moves the target's anchor to the rotation or scale centre (content pixels from
-// the top-left corner) before the first rotation or scale runs. The argument array is made
-// when the step runs, from the node it runs on: an array kept inside the action would hold the
-// sprite that holds the action, and neither would ever be released.
+// the top-left corner) before the first rotation or scale runs. The four texts are made once,
+// so a loop that runs the step every round allocates nothing; the node joins the arguments only
+// while the step runs: an array keeping it would hold the sprite that holds the action, and
+// neither would ever be released.
 eng::FiniteTimeAction* anchorStep(eng::Node* target, float centreX, float centreY) {
     const eng::Size& size = target->getContentSize();
     // An empty sprite has no centre to speak of: it gets the anchor of a missing centre.
@@ -153,15 +154,15 @@ eng::FiniteTimeAction* anchorStep(eng::Node* target, float centreX, float centre
     const float ay = 1 - (size.height > 0 ? centreY / size.height : 0);
     const eng::Vec2& position = target->getPosition();
     const float scale = target->getScale();
-    std::array<std::string, 4> texts = {formatFloat(ax), formatFloat(ay),
-                                        formatFloat(position.x + centreX * scale),
-                                        formatFloat(position.y - centreY * scale)};
-    return eng::CallFunc::createWithNode([texts](eng::Node* node) {
+    constexpr std::size_t kArgumentCount = 5;
+    eng::RefPtr<eng::Array> arguments = eng::Array::createWithCapacity(kArgumentCount);
+    for (float value : {ax, ay, position.x + centreX * scale, position.y - centreY * scale})
+        arguments->addObject(eng::String::create(formatFloat(value)));
+    return eng::CallFunc::createWithNode([arguments](eng::Node* node) {
         if (!node) return;
-        eng::RefPtr<eng::Array> arguments = eng::Array::createWithCapacity(5);
-        arguments->addObject(node);
-        for (const std::string& text : texts) arguments->addObject(eng::String::create(text));
+        arguments->insertObject(node, 0);
         CModifierActionBuilder::onCallbackSetAnchorPoint(arguments.get());
+        arguments->removeObjectAtIndex(0);
     });
 }
 

@@ -154,6 +154,8 @@ void CLabelBase::updateLabel() {
     if (!image) return;
     image->setPosition(eng::Vec2{0, 0});
     image->setFlipY(true);
+    // Drawn again in place: the image already shows the new text.
+    if (image == getTextImage()) return;
     removeChildByTag(kTextSpriteTag);
     addChild(image, kTextSpriteZOrder, kTextSpriteTag);
 }
@@ -164,9 +166,16 @@ eng::Sprite* CLabelBase::getTextSprite() {
     return renderTextSprite(nullptr);
 }
 
+eng::RenderTexture* CLabelBase::textTargetFor(int width, int height) {
+    const eng::Size size{static_cast<float>(width), static_cast<float>(height)};
+    if (!textTarget_ || textTarget_->getContentSize() != size)
+        textTarget_ = eng::RenderTexture::create(width, height);
+    return textTarget_.get();
+}
+
 eng::Sprite* CLabelBase::renderTextSprite(const std::function<void()>& drawMasks) {
     if (textWidth <= 0 || textHeight <= 0) return nullptr;
-    eng::RenderTexture* target = eng::RenderTexture::create(textWidth, textHeight);
+    eng::RenderTexture* target = textTargetFor(textWidth, textHeight);
     if (!target) return nullptr;
     beginWithPremultipliedClear(target, kClearRed, kClearGreen, kClearBlue, kClearAlpha);
     if (ttfLabel) {
@@ -175,7 +184,10 @@ eng::Sprite* CLabelBase::renderTextSprite(const std::function<void()>& drawMasks
     }
     if (drawMasks) drawMasks();
     target->end();
-    return eng::Sprite::createWithTexture(target->getTexture());
+    ++textRenders_;
+    eng::Texture2D* texture = target->getTexture();
+    if (eng::Sprite* shown = getTextImage(); shown && shown->getTexture() == texture) return shown;
+    return eng::Sprite::createWithTexture(texture);
 }
 
 void CLabelBase::drawMask(eng::Sprite* mask) {

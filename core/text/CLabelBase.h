@@ -21,6 +21,7 @@
 
 namespace eng {
 class LabelTTF;
+class RenderTexture;
 class Sprite;
 class SpriteBatchNode;
 class Touch;
@@ -85,7 +86,9 @@ class CLabelBase : public eng::Node, public eng::TouchDelegate {
     // Renders the text image again (and rebuilds the masks when the text size changed).
     virtual void updateLabel();
     virtual void updateMask();
-    // A new sprite of the rendered text (autoreleased), or nullptr for an empty text size.
+    // The sprite of the rendered text, or nullptr for an empty text size. While the text size
+    // stays the same, the text is drawn again into the texture the current text image shows
+    // and that image is returned; otherwise a new (autoreleased) sprite.
     virtual eng::Sprite* getTextSprite();
 
     // --- dragging ---
@@ -119,6 +122,8 @@ class CLabelBase : public eng::Node, public eng::TouchDelegate {
     eng::SpriteBatchNode* getMaskBatch() const { return maskBatch.get(); }
     // The text image child (tag 0), or nullptr.
     eng::Sprite* getTextImage() const;
+    // How many times the text image has been drawn.
+    unsigned getTextRenderCount() const { return textRenders_; }
 
     // Tests watch the texts handed to the host's "reflashPosistion" (with or without a VM).
     using PositionObserver = std::function<void(const std::string& x, const std::string& y)>;
@@ -154,5 +159,11 @@ class CLabelBase : public eng::Node, public eng::TouchDelegate {
     std::string text;
 
   private:
+    // The render texture of the text image for the current text size, drawn into again on
+    // every tick so that an animated label allocates nothing while its text stays the same.
+    eng::RenderTexture* textTargetFor(int width, int height);
+
     bool registeredForTouches_ = false;
+    eng::RefPtr<eng::RenderTexture> textTarget_;
+    unsigned textRenders_ = 0;
 };

@@ -38,13 +38,30 @@ void GridAction::startWithTarget(Node* target) {
         grid_ = current;
         return;
     }
-    grid_ = makeGrid(area);
-    if (!grid_) {
+    if (ownGrid_ && ownGridTarget_ == target && ownGrid_->getArea() == area && canReuse(ownGrid_.get())) {
+        // The grid of this effect's last run, which a different effect's grid replaced since (the
+        // other half of a looping sequence): it starts flat again, as a new one would.
+        ownGrid_->restore();
+        ownGrid_->setReuseGrid(0);
+        install(target, current, ownGrid_.get());
+        return;
+    }
+    GridBase* made = makeGrid(area);
+    if (!made) {
+        grid_ = nullptr;
         ENG_LOG_ERROR("grid", "cannot make a %dx%d grid", gridSize_.width, gridSize_.height);
         return;
     }
-    target->setGrid(grid_.get());
-    grid_->setActive(true);
+    ownGrid_ = made;
+    ownGridTarget_ = target;
+    install(target, current, made);
+}
+
+void GridAction::install(Node* target, GridBase* current, GridBase* grid) {
+    grid->takeCaptureFrom(current);
+    grid_ = grid;
+    target->setGrid(grid);
+    grid->setActive(true);
 }
 
 void GridAction::stop() {

@@ -54,6 +54,15 @@ class GridBase : public Ref {
     virtual void beforeDraw();
     // Ends the capture and draws the mesh.
     virtual void afterDraw(Node* target);
+    // Takes over the off-screen target of a grid this one replaces on a node (when it has none of
+    // its own), so that effects taking turns on one node share one capture texture.
+    void takeCaptureFrom(GridBase* other) {
+        if (!other || other == this || capture_ || capturing_ || other->capturing_) return;
+        capture_ = other->capture_;
+        other->capture_ = nullptr;
+    }
+    // Whether the grid holds an off-screen target (it makes one at its first draw).
+    bool hasCapture() const { return capture_ != nullptr; }
     // Puts every vertex back at its undistorted place.
     virtual void restore() = 0;
     // The quads drawn for the current mesh, in design space; texture coordinates are the

@@ -248,6 +248,55 @@ TEST_F(LabelStyles, TextImageIsTheRenderedTextSizeCentredOnTheLabel) {
     EXPECT_EQ(label->getChildrenCount(), 1u);
 }
 
+TEST_F(LabelStyles, TicksDrawAgainIntoTheShownTextImageWhileTheTextSizeStays) {
+    // The styles that re-render on their timer.
+    const int types[] = {kLabelColorChange, kLabelLeftColorFlowChange, kLabelRightColorFlowChange,
+                         kLabelFadeChange,  kLabelDoubleSideFlow,      kLabelOpacityMask,
+                         kLabelColorMask,   kLabelPinkTransform,       kLabelRainbowRotation};
+    for (int type : types) {
+        SCOPED_TRACE(type);
+        auto* label = started<CLabelBase>(type);
+        ASSERT_NE(label, nullptr);
+        eng::Sprite* image = label->getTextImage();
+        ASSERT_NE(image, nullptr);
+        eng::Texture2D* texture = image->getTexture();
+        for (int tick = 1; tick <= 6; ++tick) {
+            const unsigned renders = label->getTextRenderCount();
+            ticks(label, 1);
+            ASSERT_GT(label->getTextRenderCount(), renders) << tick;
+            ASSERT_EQ(label->getTextImage(), image) << tick;
+            ASSERT_EQ(label->getTextImage()->getTexture(), texture) << tick;
+        }
+        EXPECT_EQ(label->getChildrenCount(), 1u);
+        // A text of another size gets an image of its own size, kept from then on.
+        label->setString("Hi");
+        eng::Sprite* resized = label->getTextImage();
+        ASSERT_NE(resized, nullptr);
+        EXPECT_NE(resized->getTexture(), texture);
+        EXPECT_EQ(resized->getContentSize(),
+                  (eng::Size{float(label->getTextWidth()), float(label->getTextHeight())}));
+        ticks(label, 2);
+        EXPECT_EQ(label->getTextImage(), resized);
+        EXPECT_EQ(label->getChildrenCount(), 1u);
+        label->removeFromParent();
+    }
+}
+
+TEST_F(LabelStyles, AColourBandDrawnInPlaceShowsInTheKeptImage) {
+    // Plain text, then band 0 over it: the same texture must hold the tinted text afterwards.
+    auto* label = started<CColorChangeLabel>(kLabelColorChange);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->getBandSprite(0), nullptr);
+    eng::Texture2D* texture = label->getTextImage()->getTexture();
+    ASSERT_TRUE(texture->hasKeptPixels());
+    const std::vector<uint8_t> plain = texture->keptPixels();
+    ticks(label, 1);
+    ASSERT_EQ(label->getTextImage()->getTexture(), texture);
+    EXPECT_NE(texture->keptPixels(), plain);
+    ticks(label, 3);  // bands 1 and 2, then plain text again
+    EXPECT_EQ(texture->keptPixels(), plain);
+}
+
 TEST_F(LabelStyles, LeftFlowMasksMoveTenPointsATickAndWrap) {
     auto* label = started<CLeftFlowLabel>(kLabelLeftColorFlowChange);
     ASSERT_NE(label, nullptr);
@@ -296,10 +345,10 @@ TEST_F(LabelStyles, RightFlowKeepsItsMasksShownWhenStopped) {
         ASSERT_FLOAT_EQ(label->getFirstMask()->getPositionX(), first) << tick;
         ASSERT_FLOAT_EQ(label->getSecondMask()->getPositionX(), second) << tick;
     }
-    eng::Sprite* image = label->getTextImage();
+    const unsigned renders = label->getTextRenderCount();
     label->stopAnimation();
     EXPECT_TRUE(label->isMaskShow());
-    EXPECT_EQ(label->getTextImage(), image);  // no re-render
+    EXPECT_EQ(label->getTextRenderCount(), renders);  // no re-render
     EXPECT_FLOAT_EQ(label->getFirstMask()->getPositionX(), first);
 }
 
@@ -490,10 +539,10 @@ TEST_F(LabelStyles, MaskStylesWithoutAMaskStillRenderThePlainText) {
     EXPECT_FALSE(label->setMask("lwp/no-such-mask.png"));
     runScene()->addChild(label.get());
     label->startAnimation();
-    eng::Sprite* image = label->getTextImage();
+    const unsigned renders = label->getTextRenderCount();
     step(0.1f);
     EXPECT_EQ(label->getFirstMask(), nullptr);
-    EXPECT_NE(label->getTextImage(), image);  // re-rendered on the tick
+    EXPECT_GT(label->getTextRenderCount(), renders);  // re-rendered on the tick
 }
 
 }  // namespace

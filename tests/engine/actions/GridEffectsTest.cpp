@@ -9,6 +9,7 @@
 #include "engine/actions/Grid3D.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/PageTurn3D.h"
+#include "engine/actions/RepeatForever.h"
 #include "engine/actions/ReuseGrid.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/SplitCols.h"
@@ -351,6 +352,37 @@ TEST_F(GridLife, ReuseGridHandsTheMeshToTheNextEffect) {
         << "whole again: the sweep starts top-right";
     const Quad3& corner = tiles->getTile(2, 2);
     EXPECT_EQ(corner.bl, corner.tr) << "the top-right tile is gone half-way";
+}
+
+TEST_F(GridLife, ALoopOfTwoEffectsMakesEachGridOnce) {
+    // Waves then tiles, for ever: each round hands the node the grid its effect made in the
+    // first round, flat again as a new one would start.
+    RefPtr<Waves3D> waves(Waves3D::create(1, {4, 4}, 2, 10));
+    node_->runAction(
+        RepeatForever::create(Sequence::create(waves.get(), TurnOffTiles::create(1, {3, 3}, 7))));
+    GridBase* wavesGrid = nullptr;
+    GridBase* tilesGrid = nullptr;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        step(round == 0 ? 0.25f : 1.25f);  // a quarter into the waves
+        auto* grid = dynamic_cast<Grid3D*>(node_->getGrid());
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(grid->isActive());
+        if (round == 0) wavesGrid = grid;
+        EXPECT_EQ(grid, wavesGrid);
+        const Vertex3& o = grid->getOriginalVertex(3, 1);
+        EXPECT_NEAR(grid->getVertex(3, 1).z, waves->heightAt(o.x, o.y, 0.25f), 1e-4);
+
+        step(0.75f);  // the tiles start: every tile on
+        auto* tiles = dynamic_cast<TiledGrid3D*>(node_->getGrid());
+        ASSERT_NE(tiles, nullptr);
+        ASSERT_TRUE(tiles->isActive());
+        if (round == 0) tilesGrid = tiles;
+        EXPECT_EQ(tiles, tilesGrid);
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) ASSERT_EQ(tiles->getTile(i, j), tiles->getOriginalTile(i, j));
+        EXPECT_FALSE(wavesGrid->isActive());
+    }
 }
 
 TEST_F(GridLife, GridSizesAreKeptDrawable) {

@@ -8,6 +8,7 @@
 #include "engine/actions/FadeOutTRTiles.h"
 #include "engine/actions/FadeOutUpTiles.h"
 #include "engine/actions/PageTurn3D.h"
+#include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/SplitCols.h"
 #include "engine/actions/SplitRows.h"
@@ -225,6 +226,31 @@ TEST_F(GridRender, ThePictureDrawsNormallyWhenASequenceMovesOnOrTheGridStops) {
     drawFrame(0.5f);
     sprite_->runAction(StopGrid::create());
     expectPlainPicture(drawFrame(0.1f), "grid stopped");
+}
+
+TEST_F(GridRender, EffectsTakingTurnsShareOneCapture) {
+    sprite_->runAction(RepeatForever::create(
+        Sequence::create(Waves3D::create(0.5f, {8, 8}, 1, 30), SplitRows::create(0.5f, 4))));
+    drawFrame(0.25f);
+    GridBase* waves = sprite_->getGrid();
+    ASSERT_NE(waves, nullptr);
+    EXPECT_TRUE(waves->hasCapture());
+    drawFrame(0.5f);
+    GridBase* rows = sprite_->getGrid();
+    ASSERT_NE(rows, waves);
+    EXPECT_TRUE(rows->hasCapture());
+    EXPECT_FALSE(waves->hasCapture());
+    // The next round: the waves' grid again, with the same capture handed back.
+    drawFrame(0.5f);
+    EXPECT_EQ(sprite_->getGrid(), waves);
+    EXPECT_TRUE(waves->hasCapture());
+    EXPECT_FALSE(rows->hasCapture());
+    // And the split rows half-way through their second round look as in their first.
+    drawFrame(0.5f);
+    EXPECT_EQ(sprite_->getGrid(), rows);
+    const std::vector<uint8_t> pixels = drawFrame(0);
+    EXPECT_TRUE(testsupport::near(at(pixels, 60, 12), kRed));
+    EXPECT_TRUE(testsupport::near(at(pixels, 12, 36), kGreen));
 }
 
 TEST_F(GridRender, AnEffectDrawsTheSameIntoARenderTexture) {
