@@ -75,6 +75,9 @@ double threadCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+// Time the builds spent in their closing glFinish (the GL driver's queued uploads and draws).
+double g_finishSeconds = 0;
+
 // Builds the theme's layer into a scene; false when it does not build. The autorelease pool of
 // the caller takes the scene down.
 bool buildOnce(const ThemeCase& theme) {
@@ -82,7 +85,9 @@ bool buildOnce(const ThemeCase& theme) {
     eng::Node* layer = SceneBridge::buildThemeLayer(theme.root + "/lwp.xml", theme.root, theme.sceneType, 0);
     if (!scene || !layer) return false;
     scene->addChild(layer);
+    const auto start = std::chrono::steady_clock::now();
     glFinish();
+    g_finishSeconds += seconds(start);
     return true;
 }
 
@@ -119,6 +124,7 @@ void BM_ThemeBuild(benchmark::State& state, const ThemeCase& theme) {
         return;
     }
     double buildSeconds = 0, decodeSeconds = 0, buildCpu = 0, decodeCpu = 0, pixels = 0;
+    g_finishSeconds = 0;
     const eng::DecodedImageCache::Stats statsBefore = eng::DecodedImageCache::getInstance().stats();
     for (auto _ : state) {
         purgeCaches();
@@ -162,7 +168,10 @@ void BM_ThemeBuild(benchmark::State& state, const ThemeCase& theme) {
     const eng::DecodedImageCache::Stats stats = eng::DecodedImageCache::getInstance().stats();
     state.counters["prefetched"] = perIteration(double(stats.taken - statsBefore.taken));
     state.counters["waited"] = perIteration(double(stats.waited - statsBefore.waited));
+    state.counters["wait_ms"] = perIteration(stats.waitSeconds - statsBefore.waitSeconds) * 1e3;
+    state.counters["finish_ms"] = perIteration(g_finishSeconds) * 1e3;
     state.counters["selfDecoded"] = perIteration(double(stats.takenBack - statsBefore.takenBack));
+    state.counters["helped"] = perIteration(double(stats.helped - statsBefore.helped));
     state.counters["megapixels"] = pixels / 1e6;
     purgeCaches();
 }

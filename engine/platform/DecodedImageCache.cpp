@@ -4,7 +4,9 @@
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <pthread.h>
 #include <system_error>
 #include <utility>
 
@@ -113,6 +115,9 @@ void DecodedImageCache::prefetchDirectory(const std::string& directory) {
 void DecodedImageCache::workerLoop() {
     // A failure is the render thread's to log, when it decodes the picture again.
     setThreadLogSilenced(true);
+#ifdef __linux__
+    pthread_setname_np(pthread_self(), "eng-decode");
+#endif
     std::unique_lock lock(mutex_);
     for (;;) {
         workAvailable_.wait(lock, [this] { return stopping_ || !queue_.empty() || !directories_.empty(); });
@@ -131,14 +136,17 @@ void DecodedImageCache::workerLoop() {
             workDone_.notify_all();
             continue;
         }
+        decodeNext(lock);
+    }
+}
+
+bool DecodedImageCache::decodeNext(std::unique_lock<std::mutex>& lock) {
+    while (!queue_.empty()) {
         std::string path = std::move(queue_.front());
         queue_.pop_front();
         auto it = entries_.find(path);
         // Taken back by the render thread, or forgotten by clear().
-        if (it == entries_.end() || it->second.state != State::Queued) {
-            workDone_.notify_all();
-            continue;
-        }
+        if (it == entries_.end() || it->second.state != State::Queued) continue;
         it->second.state = State::Decoding;
         ++running_;
         const unsigned long long generation = generation_;
@@ -160,7 +168,11 @@ void DecodedImageCache::workerLoop() {
             it->second.bytes = reserved;
         }
         workDone_.notify_all();
+        return true;
     }
+    // Only stale names were left: someone may be waiting for the queue to empty.
+    workDone_.notify_all();
+    return false;
 }
 
 bool DecodedImageCache::decodeFile(const std::string& path, unsigned long long generation,
@@ -197,10 +209,21 @@ bool DecodedImageCache::take(const std::string& fullPath, Image& image) {
         if (it == entries_.end()) return false;
         if (it->second.state == State::Decoding) {
             ++stats_.waited;
-            workDone_.wait(lock, [&] {
+            const auto start = std::chrono::steady_clock::now();
+            const auto stillDecoding = [&] {
                 it = entries_.find(key);
-                return it == entries_.end() || it->second.state != State::Decoding;
-            });
+                return it != entries_.end() && it->second.state == State::Decoding;
+            };
+            // Rather than idle, decode what is still queued (a picture the build asks for
+            // later); quietly, as a worker would: its failure is logged when it is asked for.
+            while (stillDecoding() && !queue_.empty()) {
+                setThreadLogSilenced(true);
+                if (decodeNext(lock)) ++stats_.helped;
+                setThreadLogSilenced(false);
+            }
+            workDone_.wait(lock, [&] { return !stillDecoding(); });
+            stats_.waitSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (it == entries_.end()) return false;
         }
         const bool ready = it->second.state == State::Ready;

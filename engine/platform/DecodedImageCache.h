@@ -69,6 +69,10 @@ class DecodedImageCache {
     // file still queued, which the caller then decoded.
     struct Stats {
         std::size_t taken = 0, waited = 0, takenBack = 0;
+        // Queued pictures the caller decoded itself while a picture it asked for was decoding.
+        std::size_t helped = 0;
+        // Time the callers spent on pictures that were being decoded (waiting or helping).
+        double waitSeconds = 0;
     };
     Stats stats() const;
 
@@ -93,6 +97,8 @@ class DecodedImageCache {
     DecodedImageCache() = default;
     void startWorkers();
     void workerLoop();
+    // Decodes the next queued file with the lock released; false when nothing is queued.
+    bool decodeNext(std::unique_lock<std::mutex>& lock);
     // Queues files under the lock, largest first.
     void queueLocked(std::vector<std::pair<std::uintmax_t, std::string>>& files);
     // Sizes of the prefetchable files among paths, for the queue's order.
