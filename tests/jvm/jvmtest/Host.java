@@ -30,6 +30,12 @@ final class Host {
 
     static native int sceneStackSize();
 
+    /** Engine objects alive; meaningful while the render thread is between frames. */
+    static native long liveObjectCount();
+
+    /** GL textures alive; render thread only. */
+    static native int liveTextureCount();
+
     static native int batteryLevel();
 
     static native boolean isCharging();
@@ -40,6 +46,9 @@ final class Host {
     static native long currentTime();
 
     static native void startLogCapture();
+
+    /** Drops every engine log line from now on. */
+    static native void quietLog();
 
     static native String[] logLines();
 

@@ -8,8 +8,10 @@
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/JniHelper.h"
+#include "engine/render/Texture2D.h"
 
 #include <jni.h>
 
@@ -152,6 +154,14 @@ JNIEXPORT jint JNICALL Java_jvmtest_Host_sceneStackSize(JNIEnv*, jclass) {
     return static_cast<jint>(eng::Director::getInstance()->getSceneStackSize());
 }
 
+JNIEXPORT jlong JNICALL Java_jvmtest_Host_liveObjectCount(JNIEnv*, jclass) {
+    return static_cast<jlong>(eng::Ref::liveObjectCount());
+}
+
+JNIEXPORT jint JNICALL Java_jvmtest_Host_liveTextureCount(JNIEnv*, jclass) {
+    return static_cast<jint>(eng::Texture2D::liveTextures().size());
+}
+
 JNIEXPORT jint JNICALL Java_jvmtest_Host_batteryLevel(JNIEnv*, jclass) {
     return CTaskManager::shareTaskManager()->getBattaryLevel();
 }
@@ -185,6 +195,10 @@ JNIEXPORT void JNICALL Java_jvmtest_Host_startLogCapture(JNIEnv*, jclass) {
     eng::NotificationCenter::getInstance().addObserver(&g_foregroundPosts,
                                                        eng::NotificationCenter::kComeToForeground,
                                                        [](eng::Ref*) { g_foregroundPosts.fetch_add(1); });
+}
+
+JNIEXPORT void JNICALL Java_jvmtest_Host_quietLog(JNIEnv*, jclass) {
+    eng::setLogSink([](eng::LogLevel, std::string_view, std::string_view) {});
 }
 
 JNIEXPORT jobjectArray JNICALL Java_jvmtest_Host_logLines(JNIEnv* env, jclass) {

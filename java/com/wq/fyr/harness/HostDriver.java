@@ -18,6 +18,7 @@ public final class HostDriver {
     private volatile boolean running = true;
     private volatile boolean freeRunning = false;
     private volatile long framesRendered = 0;
+    private volatile Runnable frameHook = null;
 
     public static void loadLibrary() {
         System.loadLibrary("themecore");
@@ -47,6 +48,8 @@ public final class HostDriver {
             } else if (freeRunning) {
                 EngineRenderer.nativeRender();
                 framesRendered++;
+                Runnable hook = frameHook;
+                if (hook != null) hook.run();
             }
         }
     }
@@ -91,6 +94,11 @@ public final class HostDriver {
             freeRunning = on;
             events.notifyAll();
         }
+    }
+
+    /** Runs after each free-running frame, on the render thread (null: nothing). */
+    public void setFrameHook(Runnable hook) {
+        frameHook = hook;
     }
 
     public long framesRendered() {
