@@ -46,6 +46,47 @@ TEST_F(TaskManagerTest, ANewReloadReplacesOnlyTheFirstWaitingReload) {
                             "Noop2.onCommandStart", "Noop2.onCommandEnd"}));
 }
 
+TEST_F(TaskManagerTest, OnlyAReloadStillWaitingIsReplaced) {
+    // The queue before the new reload R, the frames run before R arrives, and what runs after.
+    struct Case {
+        std::vector<std::string> queued;  // "R…" reloads, anything else commands
+        int framesBefore;
+        std::size_t replaced;
+        Calls runs;
+    };
+    const Case cases[] = {
+        {{"R1"}, 0, 1, {"R"}},
+        {{"R1"}, 1, 0, {"R1", "R"}},
+        {{"R1", "c1"}, 1, 0, {"R1", "c1", "R"}},
+        {{"c1", "R1", "c2"}, 1, 1, {"c1", "c2", "R"}},
+        {{"c1", "R1", "c2"}, 2, 0, {"c1", "R1", "c2", "R"}},
+        // Two waiting (only setPendingTasks makes that): the first still waiting goes.
+        {{"R1", "c1", "R2"}, 0, 1, {"c1", "R2", "R"}},
+        {{"R1", "c1", "R2"}, 1, 1, {"R1", "c1", "R"}},
+        {{"R1", "c1", "R2"}, 3, 0, {"R1", "c1", "R2", "R"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<eng::RefPtr<CTaskInfo>> queued;
+        for (const std::string& name : c.queued)
+            queued.push_back(name[0] == 'R' ? task(kTaskType_ReloadSence, {{"path", name}}) : command(name));
+        manager()->setPendingTasks(queued);
+        calls.clear();
+        for (int k = 0; k < c.framesBefore; ++k) frame();
+        const std::size_t replacedBefore = manager()->replacedTaskCount();
+        manager()->addTask(task(kTaskType_ReloadSence, {{"path", "R"}}));
+        EXPECT_EQ(manager()->replacedTaskCount() - replacedBefore, c.replaced) << c.runs.back();
+        while (manager()->pendingTaskCount() > 0) frame();
+        Calls starts;
+        for (const std::string& call : calls) {
+            const auto dot = call.find('.');
+            const std::string method = call.substr(dot + 1);
+            if (method == "onCommandStart" || method == "onReplaceStart")
+                starts.push_back(call.substr(0, dot));
+        }
+        EXPECT_EQ(starts, c.runs);
+    }
+}
+
 TEST_F(TaskManagerTest, ThreeTasksRunInThreeFramesInArrivalOrder) {
     for (const char* name : {"first", "second", "third"}) manager()->addTask(command(name).get());
     const Calls expected[] = {
