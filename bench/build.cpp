@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -183,6 +184,10 @@ int main(int argc, char** argv) {
     tzset();
     eng::setLogLevel(eng::LogLevel::Warning);
     eng::FileUtils::getInstance().setAssetRoot(THEMECORE_ASSET_DIR);
+    // For comparison: every picture decoded on the render thread where it is asked for.
+    const char* noPrefetch = std::getenv("THEMECORE_BENCH_NO_PREFETCH");
+    if (noPrefetch && *noPrefetch && std::strcmp(noPrefetch, "0") != 0)
+        eng::DecodedImageCache::getInstance().setMaxBytes(0);
     const std::filesystem::path themes = std::filesystem::path(THEMECORE_SOURCE_DIR) / "themes";
     std::vector<ThemeCase> cases;
     std::error_code error;

@@ -3,10 +3,15 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <pthread.h>
 #include <system_error>
 #include <utility>
 
@@ -23,6 +28,28 @@ unsigned workerCount() {
 bool isPrefetchable(const std::string& path) {
     const Image::Format format = Image::formatForFilename(path);
     return format == Image::Format::PNG || format == Image::Format::JPEG;
+}
+
+// The whole file, when it is a regular file (not a link: a file swapped for one after the
+// listing is not read) of at most maxBytes.
+bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& contents) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+              static_cast<std::size_t>(info.st_size) <= maxBytes;
+    if (ok) {
+        contents.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (ok && done < contents.size()) {
+            const ssize_t got = read(fd, contents.data() + done, contents.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            ok = got > 0;
+            if (ok) done += static_cast<std::size_t>(got);
+        }
+    }
+    close(fd);
+    return ok;
 }
 
 }  // namespace
@@ -53,7 +80,9 @@ std::vector<std::string> DecodedImageCache::listPictures(const std::string& dire
     std::error_code error;
     if (directory.empty() || !fs::is_directory(directory, error)) return files;
     fs::recursive_directory_iterator it(directory, fs::directory_options::skip_permission_denied, error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    std::size_t visited = 0;
+    for (; !error && it != fs::recursive_directory_iterator() && visited < kMaxVisitedEntries;
+         it.increment(error), ++visited) {
         if (it.depth() >= kMaxListDepth) it.disable_recursion_pending();
         // Symbolic links are left to the loaders, which check where they lead.
         const fs::file_status status = it->symlink_status(error);
@@ -74,7 +103,7 @@ std::vector<std::pair<std::uintmax_t, std::string>> DecodedImageCache::sized(
         if (!isPrefetchable(path)) continue;
         std::error_code error;
         const std::uintmax_t size = std::filesystem::file_size(path, error);
-        if (error) continue;
+        if (error || size > kMaxFileBytes) continue;
         files.emplace_back(size, FileUtils::normalizePath(path));
     }
     return files;
@@ -94,7 +123,7 @@ void DecodedImageCache::prefetch(const std::vector<std::string>& fullPaths) {
     std::vector<std::pair<std::uintmax_t, std::string>> files = sized(fullPaths);
     {
         std::lock_guard lock(mutex_);
-        if (stopping_) return;
+        if (stopping_ || maxBytes_ == 0) return;
         startWorkers();
         queueLocked(files);
     }
@@ -105,7 +134,7 @@ void DecodedImageCache::prefetchDirectory(const std::string& directory) {
     if (directory.empty()) return;
     {
         std::lock_guard lock(mutex_);
-        if (stopping_) return;
+        if (stopping_ || maxBytes_ == 0) return;
         startWorkers();
         directories_.push_back(directory);
     }
@@ -178,7 +207,7 @@ bool DecodedImageCache::decodeNext(std::unique_lock<std::mutex>& lock) {
 bool DecodedImageCache::decodeFile(const std::string& path, unsigned long long generation,
                                    Image::Decoded& decoded, std::size_t& reserved) {
     std::string contents;
-    if (!FileUtils::getInstance().readFile(path, contents)) return false;
+    if (!readRegularFile(path, kMaxFileBytes, contents)) return false;
     const auto* data = reinterpret_cast<const uint8_t*>(contents.data());
     int width = 0, height = 0;
     if (!Image::peekSize(data, contents.size(), width, height)) return false;

@@ -30,7 +30,10 @@ class DecodedImageCache {
     static constexpr std::size_t kDefaultMaxBytes = std::size_t{96} << 20;
     // At most this many files are listed from one directory tree, this many levels deep.
     static constexpr std::size_t kMaxListedFiles = 512;
+    static constexpr std::size_t kMaxVisitedEntries = 8192;
     static constexpr int kMaxListDepth = 8;
+    // Larger files are left to the caller: a worker never holds more than this of one file.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
     static constexpr unsigned kMaxWorkers = 4;
 
     static DecodedImageCache& getInstance();
@@ -46,7 +49,7 @@ class DecodedImageCache {
     // the render thread spends nothing on the scan.
     void prefetchDirectory(const std::string& directory);
     // The PNG and JPEG files (by extension) under a directory, not following symbolic links,
-    // bounded by kMaxListedFiles and kMaxListDepth.
+    // bounded by kMaxListedFiles, kMaxVisitedEntries and kMaxListDepth.
     static std::vector<std::string> listPictures(const std::string& directory);
 
     // --- Using (render thread) -------------------------------------------------------------
@@ -60,6 +63,7 @@ class DecodedImageCache {
     // Waits until nothing is queued or being decoded (tests, and the end of a build).
     void waitIdle();
 
+    // 0 turns prefetching off: nothing is queued, every picture decodes where it is asked for.
     void setMaxBytes(std::size_t bytes);
     // Bytes of decoded pictures held or reserved for decodes running now.
     std::size_t heldBytes() const;

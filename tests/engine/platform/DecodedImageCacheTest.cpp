@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,16 @@ TEST_F(DecodedImageCacheTest, MemoryStaysWithinTheBound) {
     EXPECT_EQ(cache().heldBytes(), 0u);
 }
 
+TEST_F(DecodedImageCacheTest, AZeroBoundTurnsPrefetchingOff) {
+    cache().setMaxBytes(0);
+    cache().prefetch({fixture("rgb8.png")});
+    cache().prefetchDirectory(testsupport::fixturePath("prefetch"));
+    cache().waitIdle();
+    EXPECT_EQ(cache().readyCount(), 0u);
+    Image image;
+    EXPECT_FALSE(cache().take(fixture("rgb8.png"), image));
+}
+
 TEST_F(DecodedImageCacheTest, ClearForgetsEverything) {
     cache().prefetch({fixture("rgb8.png"), fixture("palette8_trns.png")});
     cache().waitIdle();
@@ -122,6 +133,15 @@ TEST_F(DecodedImageCacheTest, ListsPicturesUnderADirectoryWithoutFollowingLinks)
     EXPECT_EQ(listed, expected);
     EXPECT_TRUE(DecodedImageCache::listPictures((root / "missing").string()).empty());
     EXPECT_TRUE(DecodedImageCache::listPictures("").empty());
+
+    // Named outright, a link is still not read, nor a file beyond the size a worker may hold.
+    const fs::path big = root / "big.png";
+    std::ofstream(big).put('x');
+    fs::resize_file(big, DecodedImageCache::kMaxFileBytes + 1, error);
+    cache().prefetch({(root / "a" / "outside.png").string(), big.string()});
+    cache().waitIdle();
+    EXPECT_EQ(cache().readyCount(), 0u);
+    EXPECT_EQ(cache().heldBytes(), 0u);
 }
 
 TEST(ImagePeekSizeTest, HeaderSizesWithoutDecoding) {
