@@ -23,6 +23,8 @@ constexpr double kDefaultAnimationInterval = 1.0 / 60;
 constexpr float kProjectionDepth = 1024;
 // A frame longer than this (a stall, a debugger) is not handed to timers in one piece.
 constexpr double kMaxFrameDelta = 0.5;
+// The longest planned idle gap handed on in one piece (a host asleep until a touch).
+constexpr double kMaxIdleAllowance = 3600;
 }  // namespace
 
 Director* Director::getInstance() {
@@ -42,12 +44,14 @@ void Director::scheduleActionManager() {
     ActionManager* actions = actionManager_.get();
     scheduler_->scheduleUpdate([actions](float dt) { actions->update(dt); }, actions,
                                Scheduler::kPrioritySystem, false);
+    scheduler_->setUpdateIdleQuery(actions, [actions] { return !actions->hasRunningActions(); });
 }
 
 // --- Surface -----------------------------------------------------------------------------
 
 void Director::setOpenGLView(GLView* view) {
     view_ = view;
+    setNeedsRedraw();
     if (view_) setGLDefaultValues();
 }
 
@@ -76,6 +80,8 @@ Vec2 Director::convertToGL(const Vec2& viewPoint) const {
 
 void Director::setGLDefaultValues() {
     if (!view_) return;
+    // A new or restored context has lost the picture.
+    setNeedsRedraw();
     glDisable(GL_DEPTH_TEST);
     // Called for a new or restored context too: the cache forgets what it believed first, and
     // the blend goes through it so that both agree.
@@ -124,6 +130,7 @@ void Director::popScene() {
     if (sceneStack_.empty()) return;
     sceneStack_.pop_back();
     if (sceneStack_.empty()) {
+        setNeedsRedraw();
         // Nothing left to show: the running scene leaves now, the loop keeps going empty.
         nextScene_ = nullptr;
         if (runningScene_) {
@@ -139,10 +146,10 @@ void Director::popScene() {
     nextScene_ = sceneStack_.back();
 }
 
-void Director::applyPendingScene() {
-    if (!nextScene_) return;
+bool Director::applyPendingScene() {
+    if (!nextScene_) return false;
     RefPtr<Scene> next = std::move(nextScene_);
-    if (next == runningScene_) return;
+    if (next == runningScene_) return false;
     RefPtr<Scene> previous = std::move(runningScene_);
     if (previous) {
         previous->onExit();
@@ -153,6 +160,7 @@ void Director::applyPendingScene() {
     runningScene_ = next;
     next->onEnter();
     next->onEnterTransitionDidFinish();
+    return true;
 }
 
 void Director::setNotificationNode(Node* node) {
@@ -173,44 +181,68 @@ void Director::setAnimationInterval(double seconds) {
 void Director::startAnimation() {
     animating_ = true;
     hasLastTime_ = false;
+    // Back from the background: what the host shows may be stale.
+    setNeedsRedraw();
 }
 
 void Director::stopAnimation() {
     animating_ = false;
 }
 
-void Director::mainLoop() {
-    if (!animating_) return;
+double Director::frameDelta() {
     double now = time::monotonicSeconds();
     double dt = hasLastTime_ ? now - lastTime_ : animationInterval_;
     lastTime_ = now;
     hasLastTime_ = true;
-    dt = std::clamp(dt, 0.0, kMaxFrameDelta);
-    drawScene(static_cast<float>(dt));
+    return std::clamp(dt, 0.0, kMaxFrameDelta + idleAllowance_);
+}
+
+void Director::mainLoop() {
+    if (!animating_) return;
+    drawScene(static_cast<float>(frameDelta()), false);
+}
+
+bool Director::mainLoopOnDemand() {
+    if (!animating_) return false;
+    return drawScene(static_cast<float>(frameDelta()), true);
 }
 
 void Director::stepFrame(float dt) {
-    drawScene(dt < 0 ? 0 : dt);
+    drawScene(dt < 0 ? 0 : dt, false);
 }
 
-void Director::drawScene(float dt) {
+bool Director::stepFrameOnDemand(float dt) {
+    return drawScene(dt < 0 ? 0 : dt, true);
+}
+
+double Director::nextFrameDelay() const {
+    if (s_redrawNeeded || nextScene_ || hasPendingWork() || touchDispatcher_->touchCount() > 0) return 0;
+    return scheduler_->nextChangeDue();
+}
+
+bool Director::drawScene(float dt, bool onDemand) {
     // A frame started from inside a frame (a task or callback stepping the director) would run
     // the notification node's tasks re-entrantly: refuse it.
     if (inFrame_) {
         ENG_LOG_WARN("eng", "Director: a frame was started inside a frame; ignored");
-        return;
+        return false;
     }
     inFrame_ = true;
     deltaTime_ = dt;
     totalTime_ += dt;
     ++totalFrames_;
 
+    // A task waiting now runs at the end of this frame.
+    const bool workWaiting = hasPendingWork();
     scheduler_->update(dt);
-    applyPendingScene();
+    if (applyPendingScene()) setNeedsRedraw();
+    // When unsure, draw: only a step in which nothing could have changed is left undrawn.
+    const bool draw = !onDemand || s_redrawNeeded || workWaiting || scheduler_->lastUpdateMayHaveChanged() ||
+                      touchDispatcher_->touchCount() > 0;
 
     Renderer& renderer = Renderer::getInstance();
     renderer.resetDrawCallCount();
-    if (view_) {
+    if (view_ && draw) {
         // Drawing into a render texture that is already begun (the wallpaper export): its
         // framebuffer, viewport, projection and clear are the render texture's business.
         if (!renderer.isRenderTargetActive()) {
@@ -221,15 +253,22 @@ void Director::drawScene(float dt) {
         }
         if (runningScene_) runningScene_->visit();
     }
+    // What the drawing itself touched is on this picture already; what the notification node
+    // changes from here on is for the next one.
+    s_redrawNeeded = false;
     // Visited without a view too: the host's task queue runs from here.
     if (notificationNode_) notificationNode_->visit();
+    if (workWaiting || hasPendingWork()) setNeedsRedraw();
     if (view_) {
         renderer.flush();
-        if (!renderer.isRenderTargetActive()) view_->swapBuffers();
+        if (draw && !renderer.isRenderTargetActive()) view_->swapBuffers();
     }
 
+    lastFrameDrawn_ = draw;
+    idleAllowance_ = draw ? 0 : std::min(nextFrameDelay(), kMaxIdleAllowance);
     inFrame_ = false;
     AutoreleasePool::current().drain();
+    return draw;
 }
 
 void Director::reset() {
@@ -256,6 +295,9 @@ void Director::reset() {
     animationInterval_ = kDefaultAnimationInterval;
     animating_ = false;
     hasLastTime_ = false;
+    lastFrameDrawn_ = true;
+    idleAllowance_ = 0;
+    setNeedsRedraw();
     deltaTime_ = 0;
     totalTime_ = 0;
     totalFrames_ = 0;

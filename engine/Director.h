@@ -2,9 +2,15 @@
 // Runs the frame: scheduler (timers and actions), the running scene's drawing, the
 // notification node, then the autorelease pool. Holds the scene stack. Tests drive it with
 // stepFrame(dt), which is the only clock they use.
+//
+// Render on demand: the on-demand frame runs the same step but leaves the drawing out when
+// nothing on screen can have changed since the last drawn frame, so the host may keep its last
+// picture; nextFrameDelay() says when the next change is due.
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 
+#include <functional>
+#include <limits>
 #include <vector>
 
 namespace eng {
@@ -68,6 +74,26 @@ class Director {
     double getTotalTime() const { return totalTime_; }
     unsigned long long getTotalFrames() const { return totalFrames_; }
 
+    // --- Render on demand -------------------------------------------------------------------
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+    // Something the next frame must show has changed (node setters, scene changes, a new
+    // surface, touches). One store: called from setters on every frame of an animation.
+    static void setNeedsRedraw() { s_redrawNeeded = true; }
+    static bool isRedrawNeeded() { return s_redrawNeeded; }
+    // mainLoop / stepFrame whose drawing is skipped (no clear, no draw, no swap) unless the
+    // picture may have changed: a redraw was asked for, the scene changed, actions ran, a
+    // callback that may change the picture ran, a finger is down, or the notification node had
+    // work waiting. Timers, actions and the notification node run either way. True when drawn.
+    bool mainLoopOnDemand();
+    bool stepFrameOnDemand(float dt);
+    // Seconds until the picture may change: 0 when the next frame draws; kNever when nothing
+    // is due before the next touch or host request.
+    double nextFrameDelay() const;
+    // Whether the notification node has work waiting (the host's queued tasks): a frame that
+    // starts with work waiting draws, and so does the one after it.
+    void setPendingWorkQuery(std::function<bool()> query) { pendingWork_ = std::move(query); }
+    bool wasLastFrameDrawn() const { return lastFrameDrawn_; }
+
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
     TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
@@ -78,9 +104,13 @@ class Director {
 
   private:
     Director();
-    void drawScene(float dt);
-    void applyPendingScene();
+    bool drawScene(float dt, bool onDemand);
+    double frameDelta();
+    bool applyPendingScene();
     void scheduleActionManager();
+    bool hasPendingWork() const { return pendingWork_ && pendingWork_(); }
+
+    static inline bool s_redrawNeeded = true;
 
     RefPtr<GLView> view_;
     RefPtr<Scene> runningScene_;
@@ -90,10 +120,15 @@ class Director {
     RefPtr<Scheduler> scheduler_;
     RefPtr<ActionManager> actionManager_;
     RefPtr<TouchDispatcher> touchDispatcher_;
+    std::function<bool()> pendingWork_;
     double animationInterval_ = 1.0 / 60;
     bool animating_ = false;
     bool hasLastTime_ = false;
     bool inFrame_ = false;
+    bool lastFrameDrawn_ = true;
+    // After a frame left undrawn the host may wait until the next change is due: a gap that
+    // long is planned, not a stall, and its time is handed on in full.
+    double idleAllowance_ = 0;
     double lastTime_ = 0;
     float deltaTime_ = 0;
     double totalTime_ = 0;

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -25,10 +26,13 @@ struct Scheduler::Timer {
     bool waitingForDelay = false;
     bool paused = false;
     bool dead = false;
+    bool poll = false;
+    QuietFunction quiet;
 };
 
 struct Scheduler::UpdateEntry {
     Callback callback;
+    IdleFunction idle;
     void* target = nullptr;
     int priority = 0;
     unsigned long long arrival = 0;
@@ -193,12 +197,15 @@ void Scheduler::update(float dt) {
         return;
     }
     updating_ = true;
+    mayHaveChanged_ = false;
     double step = static_cast<double>(dt) * timeScale_;
 
     const std::size_t updateCount = updates_.size();
     for (std::size_t i = 0; i < updateCount; ++i) {
         UpdateEntry* entry = updates_[i];
         if (entry->dead || entry->paused) continue;
+        // Asked before the call: the step that empties a particle system still changed it.
+        if (!entry->idle || !entry->idle()) mayHaveChanged_ = true;
         entry->callback(static_cast<float>(step));
     }
 
@@ -224,6 +231,7 @@ void Scheduler::update(float dt) {
             timer->dead = true;
             hasDead_ = true;
         }
+        if (!timer->poll) mayHaveChanged_ = true;
         // A timer killed by its own callback stays allocated until the step ends, so the call is safe.
         timer->callback(static_cast<float>(sinceFiring));
     }
@@ -262,6 +270,55 @@ bool Scheduler::hasActiveTimers() const {
     return std::any_of(timers_.begin(), timers_.end(), live) ||
            std::any_of(updates_.begin(), updates_.end(), live) ||
            std::any_of(pendingUpdates_.begin(), pendingUpdates_.end(), live);
+}
+
+void Scheduler::setTimerPoll(const std::string& key, void* target, QuietFunction secondsUntilChange) {
+    for (Timer* timer : timers_) {
+        if (timer->dead || timer->target != target || timer->key != key) continue;
+        timer->poll = true;
+        timer->quiet = std::move(secondsUntilChange);
+        return;
+    }
+    ENG_LOG_WARN("eng", "Scheduler::setTimerPoll: no timer \"%s\" for this target", key.c_str());
+}
+
+void Scheduler::setUpdateIdleQuery(void* target, IdleFunction idle) {
+    for (const auto* list : {&updates_, &pendingUpdates_}) {
+        for (UpdateEntry* entry : *list) {
+            if (entry->dead || entry->target != target) continue;
+            entry->idle = std::move(idle);
+            return;
+        }
+    }
+    ENG_LOG_WARN("eng", "Scheduler::setUpdateIdleQuery: no update callback for this target");
+}
+
+double Scheduler::nextChangeDue() const {
+    if (!(timeScale_ > 0)) return kNever;
+    double earliest = kNever;
+    for (const auto* list : {&updates_, &pendingUpdates_}) {
+        for (const UpdateEntry* entry : *list) {
+            if (entry->dead || entry->paused) continue;
+            if (!entry->idle || !entry->idle()) return 0;
+        }
+    }
+    for (const Timer* timer : timers_) {
+        if (timer->dead || timer->paused) continue;
+        const double due = timer->waitingForDelay ? timer->delay : timer->interval;
+        double next = std::max(0.0, due - timer->elapsed - kTimeEpsilon);
+        if (timer->poll && timer->quiet) {
+            const double quiet = timer->quiet();
+            if (quiet > next) {
+                // Firings before the quiet time find nothing; the first one after it may.
+                next =
+                    timer->interval > 0
+                        ? next + std::ceil((quiet - next) / timer->interval - kTimeEpsilon) * timer->interval
+                        : quiet;
+            }
+        }
+        earliest = std::min(earliest, next);
+    }
+    return earliest / timeScale_;
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include "engine/base/Ref.h"
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -45,6 +46,28 @@ class Scheduler : public Ref {
     // Whether anything is scheduled that runs on the next frames (used by render on demand).
     bool hasActiveTimers() const;
 
+    // --- Render on demand ------------------------------------------------------------------
+    // A frame need not be drawn when no callback of its step can have changed the picture. By
+    // default every firing and every update call counts as a change; the owners of callbacks
+    // that know better say so here.
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+    using QuietFunction = std::function<double()>;
+    using IdleFunction = std::function<bool()>;
+    // The timer polls: its callback changes what is drawn only through node setters (which ask
+    // for a redraw themselves), so a firing alone is no change. secondsUntilChange (may be
+    // empty) gives a lower bound of the scene time before a firing can find anything to change.
+    void setTimerPoll(const std::string& key, void* target, QuietFunction secondsUntilChange);
+    // The target's update callback has nothing to do while idle() is true (a particle system
+    // without particles, the action manager without running actions).
+    void setUpdateIdleQuery(void* target, IdleFunction idle);
+    // Whether the last update() ran an update callback that was not idle or fired a timer that
+    // does not poll.
+    bool lastUpdateMayHaveChanged() const { return mayHaveChanged_; }
+    // Seconds of frame time (dt as passed to update) until the earliest callback that may change
+    // the picture: 0 while an update callback is not idle; a timer's next firing, for a poll
+    // the first firing at or after its quiet time; kNever when nothing is due.
+    double nextChangeDue() const;
+
   private:
     Scheduler() = default;
     struct Timer;
@@ -61,6 +84,7 @@ class Scheduler : public Ref {
     std::unordered_set<void*> pausedTargets_;
     bool updating_ = false;
     bool hasDead_ = false;
+    bool mayHaveChanged_ = false;
     unsigned long long arrivalCounter_ = 0;
     float timeScale_ = 1;
 };

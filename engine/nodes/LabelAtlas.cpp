@@ -1,5 +1,6 @@
 #include "engine/nodes/LabelAtlas.h"
 
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -66,6 +67,7 @@ void LabelAtlas::setString(const std::string& text) {
 }
 
 void LabelAtlas::updateQuads() {
+    Director::setNeedsRedraw();
     // clear() keeps the capacity: a clock changing its digits allocates nothing.
     quads_.clear();
     const float wide = static_cast<float>(texture_->getPixelsWide());

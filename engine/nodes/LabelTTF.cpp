@@ -1,5 +1,6 @@
 #include "engine/nodes/LabelTTF.h"
 
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
 
@@ -102,6 +103,7 @@ void LabelTTF::setVerticalAlignment(TextVAlignment alignment) {
 }
 
 bool LabelTTF::updateTexture() {
+    Director::setNeedsRedraw();
     ++renderCount_;
     TextBitmap bitmap;
     if (!Fonts::getInstance().renderText(definition_, bitmap)) {

@@ -50,9 +50,12 @@ Node::~Node() {
 
 void Node::setTransformDirty() {
     transformDirty_ = true;
+    Director::setNeedsRedraw();
 }
 
 void Node::setPosition(const Vec2& position) {
+    // Unchanged values return early: a timer that sets what is already there is no change.
+    if (position_ == position) return;
     position_ = position;
     setTransformDirty();
 }
@@ -75,47 +78,56 @@ void Node::setContentSize(const Size& size) {
 }
 
 void Node::setScale(float scale) {
+    if (scaleX_ == scale && scaleY_ == scale) return;
     scaleX_ = scaleY_ = scale;
     setTransformDirty();
 }
 
 void Node::setScale(float scaleX, float scaleY) {
+    if (scaleX_ == scaleX && scaleY_ == scaleY) return;
     scaleX_ = scaleX;
     scaleY_ = scaleY;
     setTransformDirty();
 }
 
 void Node::setScaleX(float scaleX) {
+    if (scaleX_ == scaleX) return;
     scaleX_ = scaleX;
     setTransformDirty();
 }
 
 void Node::setScaleY(float scaleY) {
+    if (scaleY_ == scaleY) return;
     scaleY_ = scaleY;
     setTransformDirty();
 }
 
 void Node::setRotation(float degrees) {
+    if (rotationX_ == degrees && rotationY_ == degrees) return;
     rotationX_ = rotationY_ = degrees;
     setTransformDirty();
 }
 
 void Node::setRotationX(float degrees) {
+    if (rotationX_ == degrees) return;
     rotationX_ = degrees;
     setTransformDirty();
 }
 
 void Node::setRotationY(float degrees) {
+    if (rotationY_ == degrees) return;
     rotationY_ = degrees;
     setTransformDirty();
 }
 
 void Node::setSkewX(float degrees) {
+    if (skewX_ == degrees) return;
     skewX_ = degrees;
     setTransformDirty();
 }
 
 void Node::setSkewY(float degrees) {
+    if (skewY_ == degrees) return;
     skewY_ = degrees;
     setTransformDirty();
 }
@@ -207,6 +219,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->parent_ = this;
     children_.push_back(child);
     childrenSorted_ = false;
+    Director::setNeedsRedraw();
     if (cascadeOpacity_) child->updateDisplayedOpacity(displayedOpacity_);
     if (cascadeColor_) child->updateDisplayedColor(displayedColor_);
     if (running_) {
@@ -221,6 +234,7 @@ void Node::removeChild(Node* child, bool cleanupChild) {
     if (it == children_.end()) return;
     // Out of the list first: onExit or cleanup of the child may look at its siblings.
     children_.erase(it);
+    Director::setNeedsRedraw();
     if (running_) child->onExit();
     if (cleanupChild) child->cleanup();
     child->parent_ = nullptr;
@@ -236,6 +250,7 @@ void Node::removeChildByTag(int tag, bool cleanupChild) {
 void Node::removeAllChildren(bool cleanupChildren) {
     std::vector<Node*> children;
     children.swap(children_);
+    if (!children.empty()) Director::setNeedsRedraw();
     for (Node* child : children) {
         if (running_) child->onExit();
         if (cleanupChildren) child->cleanup();
@@ -253,6 +268,7 @@ void Node::reorderChild(Node* child, int zOrder) {
     child->zOrder_ = zOrder;
     child->arrivalOrder_ = ++g_arrivalCounter;
     childrenSorted_ = false;
+    Director::setNeedsRedraw();
 }
 
 void Node::setZOrder(int zOrder) {
@@ -287,6 +303,11 @@ void Node::sortChildrenIfNeeded() const {
 
 // --- Appearance --------------------------------------------------------------------------
 
+void Node::setVisible(bool visible) {
+    if (visible_ != visible) Director::setNeedsRedraw();
+    visible_ = visible;
+}
+
 void Node::setOpacity(uint8_t opacity) {
     realOpacity_ = opacity;
     uint8_t parentOpacity = parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255;
@@ -295,6 +316,7 @@ void Node::setOpacity(uint8_t opacity) {
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     displayedOpacity_ = multiplyByte(realOpacity_, parentOpacity);
+    Director::setNeedsRedraw();
     if (cascadeOpacity_) {
         for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
     }
@@ -307,6 +329,7 @@ void Node::setColor(const Color3B& color) {
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
+    Director::setNeedsRedraw();
     displayedColor_ =
         Color3B{multiplyByte(realColor_.r, parentColor.r), multiplyByte(realColor_.g, parentColor.g),
                 multiplyByte(realColor_.b, parentColor.b)};
@@ -358,6 +381,7 @@ void Node::cleanup() {
 // --- Drawing -----------------------------------------------------------------------------
 
 void Node::setGrid(GridBase* grid) {
+    if (grid_ != grid) Director::setNeedsRedraw();
     grid_ = grid;
 }
 
@@ -423,7 +447,13 @@ void Node::unscheduleAllSelectors() {
 }
 
 void Node::scheduleUpdate(int priority) {
-    getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, priority, !running_);
+    Scheduler* scheduler = getScheduler();
+    scheduler->scheduleUpdate([this](float dt) { update(dt); }, this, priority, !running_);
+    scheduler->setUpdateIdleQuery(this, [this] { return isUpdateIdle(); });
+}
+
+void Node::setSchedulePoll(const std::string& key, std::function<double()> secondsUntilChange) {
+    getScheduler()->setTimerPoll(key, this, std::move(secondsUntilChange));
 }
 
 void Node::unscheduleUpdate() {

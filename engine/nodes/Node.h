@@ -113,7 +113,7 @@ class Node : public Ref {
     void* getUserData() const { return userData_; }
 
     // --- Appearance ----------------------------------------------------------------------
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
     virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return realOpacity_; }
@@ -162,6 +162,13 @@ class Node : public Ref {
     void scheduleUpdate(int priority = 0);
     void unscheduleUpdate();
     virtual void update(float) {}
+    // Render on demand: true while update() has nothing to change (frames need not be drawn for
+    // it). Nodes that know when they are at rest say so; the default is "may change".
+    virtual bool isUpdateIdle() const { return false; }
+    // The timer only polls: whatever it changes goes through the setters, so a firing alone
+    // does not make a frame draw. secondsUntilChange (optional) is a lower bound of the time
+    // before a firing can find something to change (a clock: the next minute).
+    void setSchedulePoll(const std::string& key, std::function<double()> secondsUntilChange = {});
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
 

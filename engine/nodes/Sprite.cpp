@@ -1,5 +1,6 @@
 #include "engine/nodes/Sprite.h"
 
+#include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/nodes/SpriteFrameCache.h"
@@ -86,6 +87,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 
 void Sprite::setTexture(Texture2D* texture) {
     texture_ = texture;
+    Director::setNeedsRedraw();
     // Premultiplied pictures blend with ONE and carry opacity in their RGB too.
     bool premultiplied = !texture || texture->hasPremultipliedAlpha();
     blendFunc_ = premultiplied ? BlendFunc::alphaPremultiplied() : BlendFunc::alphaNonPremultiplied();
@@ -138,6 +140,7 @@ void Sprite::setFlipY(bool flip) {
 
 void Sprite::setShaderProgram(GLProgram* program) {
     program_ = program;
+    Director::setNeedsRedraw();
 }
 
 void Sprite::setOpacityModifyRGB(bool modify) {
@@ -157,6 +160,7 @@ void Sprite::updateDisplayedColor(const Color3B& parentColor) {
 }
 
 void Sprite::updateQuadVertices() {
+    Director::setNeedsRedraw();
     Vec2 relative = unflippedOffset_;
     if (flipX_) relative.x = -relative.x;
     if (flipY_) relative.y = -relative.y;
@@ -172,6 +176,7 @@ void Sprite::updateQuadVertices() {
 }
 
 void Sprite::updateQuadTexCoords() {
+    Director::setNeedsRedraw();
     if (!texture_) return;
     // Texture rows start at the top of the picture: v grows downwards.
     float wide = static_cast<float>(texture_->getPixelsWide());
@@ -201,6 +206,7 @@ void Sprite::updateQuadTexCoords() {
 }
 
 void Sprite::updateQuadColor() {
+    Director::setNeedsRedraw();
     Color4B color{displayedColor_, displayedOpacity_};
     if (opacityModifyRGB_) {
         auto scale = [&](uint8_t channel) {

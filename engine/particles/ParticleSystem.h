@@ -89,6 +89,8 @@ class ParticleSystem : public Node {
     bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish_; }
     // Emits and ages particles; scheduled every frame while the system is on stage.
     void update(float dt) override;
+    // Stopped with every particle gone: nothing moves until the system is reset.
+    bool isUpdateIdle() const override { return !active_ && particleCount_ == 0; }
     void onEnter() override;
     void onExit() override;
 

@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/platform/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -52,6 +53,50 @@ int64_t TimeOfDay::nowSeconds() {
     // means that second has passed.
     constexpr double kSlack = 1e-6;
     return state.epochSeconds + static_cast<int64_t>(std::floor(now - state.sceneTimeAtPin + kSlack));
+}
+
+namespace {
+
+// The clock's whole seconds and the fraction past them, read once.
+void nowExact(int64_t& whole, double& fraction) {
+    Pinned& state = pinned();
+    if (!state.fixed) {
+        const int64_t millis = time::wallClockMillis();
+        whole = millis / 1000;
+        fraction = double(millis % 1000) / 1000;
+        return;
+    }
+    whole = TimeOfDay::nowSeconds();
+    const double exact = double(state.epochSeconds) + (sceneTime() - state.sceneTimeAtPin);
+    fraction = std::clamp(exact - double(whole), 0.0, 1.0);
+}
+
+}  // namespace
+
+double TimeOfDay::secondsToNextMinute() {
+    int64_t whole = 0;
+    double fraction = 0;
+    nowExact(whole, fraction);
+    const std::time_t seconds = static_cast<std::time_t>(whole);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return std::max(0.0, 60.0 - (std::min(local.tm_sec, 59) + fraction));
+}
+
+double TimeOfDay::secondsToNextDay() {
+    int64_t whole = 0;
+    double fraction = 0;
+    nowExact(whole, fraction);
+    const std::time_t seconds = static_cast<std::time_t>(whole);
+    std::tm midnight{};
+    localtime_r(&seconds, &midnight);
+    // mktime normalises the day after and finds its midnight across a daylight-saving change.
+    midnight.tm_mday += 1;
+    midnight.tm_hour = midnight.tm_min = midnight.tm_sec = 0;
+    midnight.tm_isdst = -1;
+    const std::time_t next = std::mktime(&midnight);
+    if (next == std::time_t(-1)) return secondsToNextMinute();
+    return std::max(0.0, double(next - seconds) - fraction);
 }
 
 std::tm TimeOfDay::localNow() {

@@ -21,6 +21,10 @@ class TimeOfDay {
     static int64_t nowSeconds();
     // nowSeconds() broken down in local time.
     static std::tm localNow();
+    // Seconds (with the fraction) until the local minute, and the local day, turns: when a
+    // clock or a date next changes.
+    static double secondsToNextMinute();
+    static double secondsToNextDay();
 
     // "YYYY-MM-DDTHH:MM:SS" read as local time. False (with why) for anything else, for fields
     // out of range and for moments that do not exist in the zone.
