@@ -144,6 +144,14 @@ JNIEXPORT void JNICALL Java_com_wq_fyr_engine_EngineRenderer_nativeRender(JNIEnv
     RendererHost::render();
 }
 
+JNIEXPORT jboolean JNICALL Java_com_wq_fyr_engine_EngineRenderer_nativeRenderIfNeeded(JNIEnv*, jclass) {
+    return RendererHost::renderIfNeeded() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jlong JNICALL Java_com_wq_fyr_engine_EngineRenderer_nativeNextFrameDelayMillis(JNIEnv*, jclass) {
+    return static_cast<jlong>(RendererHost::nextFrameDelayMillis());
+}
+
 JNIEXPORT void JNICALL Java_com_wq_fyr_engine_EngineRenderer_nativeOnPause(JNIEnv*, jclass) {
     RendererHost::pause();
 }

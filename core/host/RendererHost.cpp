@@ -15,6 +15,7 @@
 #include <EGL/egl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -50,6 +51,11 @@ std::vector<eng::Vec2> points(const std::vector<float>& xs, const std::vector<fl
     return result;
 }
 
+// Frames on demand draw while the host's tasks wait.
+void installTaskQueueQuery(eng::Director* director) {
+    director->setPendingWorkQuery([] { return CTaskManager::shareTaskManager()->pendingTaskCount() > 0; });
+}
+
 }  // namespace
 
 eng::GLView* RendererHost::getGLView() {
@@ -67,6 +73,7 @@ void RendererHost::setUpSurface(int width, int height, bool portrait) {
         HostCaches::reloadGLResources();
         eng::NotificationCenter::getInstance().postNotification(eng::NotificationCenter::kComeToForeground);
         director->setGLDefaultValues();
+        installTaskQueueQuery(director);
         return;
     }
     ENG_LOG_DEBUG(kTag, "render init with glsurfaceview");
@@ -83,6 +90,7 @@ void RendererHost::setUpSurface(int width, int height, bool portrait) {
     }
     AppDelegate::getInstance()->setGLView(sharedView().get());
     director->setNotificationNode(CTaskManager::shareTaskManager());
+    installTaskQueueQuery(director);
     eng::Application::getInstance().run();
 }
 
@@ -97,6 +105,19 @@ void RendererHost::render() {
     eng::Director::getInstance()->mainLoop();
 }
 
+bool RendererHost::renderIfNeeded() {
+    return eng::Director::getInstance()->mainLoopOnDemand();
+}
+
+int64_t RendererHost::nextFrameDelayMillis() {
+    eng::Director* director = eng::Director::getInstance();
+    if (!director->isAnimating()) return kIdleMillisMax;
+    const double millis = director->nextFrameDelay() * 1000;
+    // Rounded down: a host that sleeps this long wakes at or before the change.
+    if (!(millis < double(kIdleMillisMax))) return kIdleMillisMax;
+    return static_cast<int64_t>(std::floor(millis));
+}
+
 void RendererHost::pause() {
     eng::Application::getInstance().enterBackground();
 }
@@ -105,23 +126,28 @@ void RendererHost::resume() {
     eng::Application::getInstance().enterForeground();
 }
 
+// A touch may change what a handler draws without a setter (pattern lines, the ripple).
 void RendererHost::touchesBegin(int id, float x, float y) {
+    eng::Director::setNeedsRedraw();
     eng::Director::getInstance()->getTouchDispatcher()->touchesBegan(id, eng::Vec2{x, y});
 }
 
 void RendererHost::touchesMove(const std::vector<int>& ids, const std::vector<float>& xs,
                                const std::vector<float>& ys) {
+    eng::Director::setNeedsRedraw();
     std::vector<eng::Vec2> at = points(xs, ys);
     std::vector<int> which(ids.begin(), ids.begin() + std::min(ids.size(), at.size()));
     eng::Director::getInstance()->getTouchDispatcher()->touchesMoved(which, at);
 }
 
 void RendererHost::touchesEnd(int id, float x, float y) {
+    eng::Director::setNeedsRedraw();
     eng::Director::getInstance()->getTouchDispatcher()->touchesEnded(id, eng::Vec2{x, y});
 }
 
 void RendererHost::touchesCancel(const std::vector<int>& ids, const std::vector<float>& xs,
                                  const std::vector<float>& ys) {
+    eng::Director::setNeedsRedraw();
     std::vector<eng::Vec2> at = points(xs, ys);
     std::vector<int> which(ids.begin(), ids.begin() + std::min(ids.size(), at.size()));
     eng::Director::getInstance()->getTouchDispatcher()->touchesCancelled(which, at);

@@ -4,6 +4,7 @@
 // state, shaders and textures), one frame per draw, pause and resume, and the touches.
 #include <jni.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace eng {
@@ -20,6 +21,13 @@ class RendererHost {
     static void setUpSurface(int width, int height, bool portrait);
 
     static void render();
+    // Render on demand: the frame of render() (timers, actions, touches and the task queue all
+    // advance) with its drawing left out when the picture cannot have changed. True when drawn.
+    static bool renderIfNeeded();
+    // Milliseconds until the picture may change: 0 when the next frame draws; kIdleMillisMax
+    // when nothing is due before the next touch or task (or the loop is paused).
+    static constexpr int64_t kIdleMillisMax = 3600 * 1000;
+    static int64_t nextFrameDelayMillis();
     static void pause();
     static void resume();
 

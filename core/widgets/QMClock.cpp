@@ -4,6 +4,7 @@
 #include "engine/platform/TimeOfDay.h"
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -66,6 +67,14 @@ eng::String* QMClock::getCurrentTime() {
     return eng::String::create(timeText(now.tm_hour, now.tm_min));
 }
 
+double QMClock::secondsUntilTimeChanges(const eng::LabelAtlas* shown) {
+    if (!shown) return std::numeric_limits<double>::infinity();
+    // Read before the text: a minute turning in between then shows as a changed text.
+    const double left = eng::TimeOfDay::secondsToNextMinute();
+    const std::tm now = eng::TimeOfDay::localNow();
+    return shown->getString() == timeText(now.tm_hour, now.tm_min) ? left : 0.0;
+}
+
 void QMClock::onUpdate(float) {
     if (!m_pAtlas) return;
     // Every refresh, so no String object: the text fits the short-string buffer and the atlas
@@ -78,6 +87,7 @@ void QMClock::onEnter() {
     eng::Node::onEnter();
     schedule(
         kUpdateKey, [this](float dt) { onUpdate(dt); }, kRefreshSeconds);
+    setSchedulePoll(kUpdateKey, [this] { return secondsUntilTimeChanges(m_pAtlas.get()); });
 }
 
 void QMClock::onExit() {

@@ -39,6 +39,9 @@ class QMClock : public eng::Node {
 
     // 24-hour "HH:MM", both zero-padded.
     static std::string timeText(int hour, int minute);
+    // How long a refresh of the atlas finds nothing to change: 0 when it shows an old minute,
+    // else until the minute turns.
+    static double secondsUntilTimeChanges(const eng::LabelAtlas* shown);
 
   private:
     QMClock() = default;

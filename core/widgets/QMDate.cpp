@@ -15,6 +15,8 @@ namespace {
 constexpr const char* kTag = "QMDate";
 constexpr const char* kUpdateKey = "QMDate::onUpdate";
 constexpr uint8_t kBandOpacity = 125;
+// A day as the local clock counts it; a daylight-saving day only shortens the quiet time.
+constexpr double kSecondsPerDay = 24 * 60 * 60;
 constexpr const char* kFontName = "Arial";
 constexpr float kFontSize = 25;
 constexpr float kLabelX = 12;
@@ -42,6 +44,11 @@ std::string QMDate::dateText(const std::tm& time) {
     std::snprintf(text, sizeof text, "周%s %d月%d日", weekdayName(time.tm_wday), time.tm_mon + 1,
                   time.tm_mday);
     return text;
+}
+
+double QMDate::secondsUntilDateChanges(float refreshSeconds) {
+    const double left = eng::TimeOfDay::secondsToNextDay();
+    return left > kSecondsPerDay - refreshSeconds ? 0.0 : left;
 }
 
 eng::Rect QMDate::rect() const {
@@ -92,6 +99,7 @@ void QMDate::onEnter() {
     }
     schedule(
         kUpdateKey, [this](float dt) { onUpdate(dt); }, kRefreshSeconds);
+    setSchedulePoll(kUpdateKey, [] { return secondsUntilDateChanges(kRefreshSeconds); });
 }
 
 void QMDate::onExit() {

@@ -44,6 +44,9 @@ class QMDate : public eng::Node, public eng::TouchDelegate {
 
     // "周%s %d月%d日": weekday character, month, day of month.
     static std::string dateText(const std::tm& time);
+    // For a refresh every refreshSeconds: how long its firings find the shown day unchanged
+    // (0 just after midnight, which the last refresh may not have seen yet).
+    static double secondsUntilDateChanges(float refreshSeconds);
     // "日", "一" … "六" for 0 = Sunday … 6 = Saturday; "" outside.
     static const char* weekdayName(int weekday);
 

@@ -47,6 +47,7 @@ void QMNewClock::onEnter() {
     }
     schedule(
         kUpdateKey, [this](float dt) { onUpdate(dt); }, kRefreshSeconds);
+    setSchedulePoll(kUpdateKey, [this] { return QMClock::secondsUntilTimeChanges(m_pAtlas.get()); });
 }
 
 void QMNewClock::onExit() {

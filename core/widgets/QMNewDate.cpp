@@ -53,6 +53,7 @@ void QMNewDate::onEnter() {
     }
     schedule(
         kUpdateKey, [this](float dt) { onUpdate(dt); }, kRefreshSeconds);
+    setSchedulePoll(kUpdateKey, [] { return QMDate::secondsUntilDateChanges(kRefreshSeconds); });
 }
 
 void QMNewDate::onExit() {
