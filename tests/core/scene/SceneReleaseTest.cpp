@@ -138,6 +138,7 @@ TEST_F(SceneReleaseTest, LockScreenOverTheWallpaperLeavesTheWallpaperItsClicks) 
         releaseScene();
         ASSERT_EQ(director()->getRunningScene()->getChildrenCount(), 1u);
         EXPECT_EQ(director()->getRunningScene()->getChildren().front(), wallpaper);
+        EXPECT_EQ(COrinSence::getInstanceLayer(), wallpaper);
         EXPECT_EQ(decoration("linker"), linker);
         EXPECT_EQ(part("moon"), moon);
         // A link of the wallpaper still reaches its partner: the link-only item moves on.
