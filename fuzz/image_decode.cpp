@@ -12,10 +12,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return true;
     }();
     (void)quiet;
+    // The size claimed by the header, read before any decoding (the decode workers' budget).
+    int claimedWidth = 0, claimedHeight = 0;
+    const bool claimed = eng::Image::peekSize(data, size, claimedWidth, claimedHeight);
     eng::Image image;
     if (image.initWithImageData(data, size)) {
         // A decoded picture is whole: its buffer matches its size.
         if (image.getDataLen() != std::size_t(image.getWidth()) * std::size_t(image.getHeight()) * 4)
+            __builtin_trap();
+        if (claimed && image.getFileType() == eng::Image::Format::PNG &&
+            (claimedWidth != image.getWidth() || claimedHeight != image.getHeight()))
             __builtin_trap();
     }
     return 0;
