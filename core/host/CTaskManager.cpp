@@ -156,7 +156,11 @@ void CTaskManager::runOverlayScene(eng::Scene* scene) {
         director->runWithScene(scene);
     } else {
         // Over the wallpaper there is room for one: the new one takes the old one's place.
-        if (director->getSceneStack().back().get() != scene) director->replaceScene(scene);
+        eng::Scene* top = director->getSceneStack().back().get();
+        if (top != scene) {
+            HelloWorld::sceneLeavesStack(top);
+            director->replaceScene(scene);
+        }
         // As runWithScene does: the loop restarts from now.
         director->stopAnimation();
         director->startAnimation();
@@ -167,6 +171,7 @@ void CTaskManager::runOverlayScene(eng::Scene* scene) {
 void CTaskManager::runWallpaperScene(eng::Scene* scene) {
     eng::Director* director = eng::Director::getInstance();
     const auto& stack = director->getSceneStack();
+    if (!stack.empty()) HelloWorld::sceneLeavesStack(stack.back().get());
     if (overlayScene() && stack.size() >= 2) {
         // The new wallpaper is what shows, and nothing is left below it: the older wallpaper under
         // the scene on top could only come back by a release, showing a theme the host replaced.
@@ -256,6 +261,8 @@ void CTaskManager::executeTask(float) {
         case kTaskType_ReleaseSence:
             ENG_LOG_DEBUG(kTag, "CTaskManager executeTask kTaskType_ReleaseSence");
             purgeCachesB();
+            if (eng::Director::getInstance()->getSceneStackSize() > 0)
+                HelloWorld::sceneLeavesStack(eng::Director::getInstance()->getSceneStack().back().get());
             eng::Director::getInstance()->popScene();
             SceneBridge::removeMyText();
             break;

@@ -77,6 +77,12 @@ eng::Scene* HelloWorld::keptUnlockScene() {
     return keptUnlock().get();
 }
 
+void HelloWorld::sceneLeavesStack(eng::Scene* scene) {
+    if (!scene || keptUnlock().get() != scene) return;
+    ENG_LOG_DEBUG(kTag, "sceneUnlock: the kept scene leaves the stack and is let go");
+    keptUnlock() = nullptr;
+}
+
 void HelloWorld::resetKeptScenes() {
     keptUnlock() = nullptr;
 }

@@ -28,6 +28,9 @@ class HelloWorld : public eng::Layer {
 
     // The kept lock-screen scene, if any (tests).
     static eng::Scene* keptUnlockScene();
+    // A scene leaves the scene stack and the director stops its actions and timers: if it is the
+    // kept lock screen, it is let go, so that the next one is built moving rather than shown stopped.
+    static void sceneLeavesStack(eng::Scene* scene);
     // The shared render texture, once renderToTexture has made it.
     static eng::RenderTexture* sharedRenderTexture();
     // Forgets the kept lock-screen scene (tests).

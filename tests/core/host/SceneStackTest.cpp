@@ -187,4 +187,26 @@ TEST_F(SceneStackTest, EveryOrderOfFiveTasksKeepsAtMostOneSceneOverTheWallpaper)
     }
 }
 
+TEST_F(SceneStackTest, ALockScreenThatLeftTheStackIsNotShownAgainStopped) {
+    // The director stops the actions of a scene that leaves the stack, so the kept lock screen
+    // cannot come back as it was: it is built anew, moving.
+    for (Step leave : {kWallpaper, kRelease, kClear}) {
+        SCOPED_TRACE(kStepNames[leave]);
+        startOver();
+        play(kWallpaper);
+        play(kLockKept);
+        eng::Scene* first = HelloWorld::keptUnlockScene();
+        ASSERT_EQ(eng::Director::getInstance()->getRunningScene(), first);
+        // Reloads while it is shown reuse it.
+        play(kLockKept);
+        EXPECT_EQ(HelloWorld::keptUnlockScene(), first);
+        play(leave);
+        play(kLockKept);
+        eng::Scene* shown = eng::Director::getInstance()->getRunningScene();
+        ASSERT_EQ(shown, HelloWorld::keptUnlockScene());
+        EXPECT_EQ(stack(), "W L");
+        EXPECT_GT(shown->getChildByTag(kLockScreenTag)->numberOfRunningActions(), 0u);
+    }
+}
+
 }  // namespace
