@@ -5,6 +5,7 @@
 #include "core/theme/CBackgroundInfo.h"
 #include "core/theme/CDecorationInfo.h"
 #include "core/theme/CEffectInfo.h"
+#include "core/touch/CQMTouchMgr.h"
 
 #include "engine/Director.h"
 #include "engine/base/Log.h"
@@ -236,8 +237,19 @@ void COrinSence::onExit() {
     if (m_iSceneType == kSceneTypeLockScreen || isCoveredOnTheSceneStack()) return;
     // Keeps this layer alive until the end of the function, whatever removal releases.
     eng::RefPtr<COrinSence> self(this);
+    releaseTouchEffectOfThisLayer();
     removeFromParent(true);
     if (instanceLayer().get() == this) instanceLayer() = nullptr;
+}
+
+void COrinSence::releaseTouchEffectOfThisLayer() {
+    CQMTouchMgr* manager = CQMTouchMgr::getInstance();
+    eng::Node* effect = manager->getCurrentEffect();
+    if (!effect || effect->getParent() != this) return;
+    // Another layer cannot take a node this one still holds, and once this layer is gone the
+    // effect would keep its pictures (the ripple shows this theme's background) for a later
+    // scene to show: the next theme starts without a touch effect, as after a purge.
+    CQMTouchMgr::release();
 }
 
 bool COrinSence::isCoveredOnTheSceneStack() const {

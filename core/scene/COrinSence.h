@@ -187,6 +187,8 @@ class COrinSence : public eng::Layer {
     void activateRegistries();
     // Whether this layer's scene only leaves the stage under a pushed scene and stays stacked.
     bool isCoveredOnTheSceneStack() const;
+    // Releases the touch-effect manager when its effect is on this layer, which is going away.
+    void releaseTouchEffectOfThisLayer();
     // Drops the "myText" registration when it is a label of this layer, which is going away.
     void releaseQuelmTextOfThisLayer();
 

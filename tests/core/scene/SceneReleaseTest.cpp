@@ -5,11 +5,13 @@
 #include "core/host/AppDelegate.h"
 #include "core/host/CTaskManager.h"
 #include "core/host/HelloWorld.h"
+#include "core/host/HostCaches.h"
 #include "core/host/SceneBridge.h"
 #include "core/scene/COrinSence.h"
 #include "core/scene/QMMultiSprite.h"
 #include "core/text/CQuelmTextMgr.h"
 #include "core/touch/CQMTouchMgr.h"
+#include "core/touch/CZaviRippleSprite.h"
 #include "core/widgets/CQMSprite.h"
 #include "engine/Director.h"
 #include "engine/base/AutoreleasePool.h"
@@ -51,9 +53,8 @@ class SceneReleaseTest : public testsupport::SceneFixture {
         director()->stepFrame(1 / 30.0f);
         eng::AutoreleasePool::current().drain();
     }
-    static std::string root(const char* theme) {
-        return testsupport::fixturePath(std::string("scene/") + theme);
-    }
+    // A fixture theme by its folder under the fixtures.
+    static std::string root(const char* theme) { return testsupport::fixturePath(theme); }
     // Live textures loaded from the files of a fixture theme.
     static std::size_t texturesOf(const char* theme) {
         const std::string prefix = root(theme) + "/";
@@ -90,15 +91,15 @@ TEST_F(SceneReleaseTest, WallpaperReplacementLeavesNoTextureOfTheOldTheme) {
     // own purge; the purges of the next release-reload come in either case before the count.
     for (bool release : {true, false}) {
         SCOPED_TRACE(release ? "release" : "no release");
-        reloadWallpaper("default", release);
+        reloadWallpaper("scene/default", release);
         ASSERT_NE(wallpaperLayer(), nullptr);
-        EXPECT_GT(texturesOf("default"), 0u);
+        EXPECT_GT(texturesOf("scene/default"), 0u);
         ASSERT_NE(decoration("button"), nullptr);
         ASSERT_NE(part("sun"), nullptr);
 
-        reloadWallpaper("click", true);
-        EXPECT_EQ(texturesOf("default"), 0u);
-        EXPECT_GT(texturesOf("click"), 0u);
+        reloadWallpaper("scene/click", true);
+        EXPECT_EQ(texturesOf("scene/default"), 0u);
+        EXPECT_GT(texturesOf("scene/click"), 0u);
         // The new theme's names only: "sun" is a part of both themes, and it is the new one's.
         EXPECT_EQ(decoration("button"), nullptr);
         ASSERT_NE(decoration("linker"), nullptr);
@@ -109,14 +110,14 @@ TEST_F(SceneReleaseTest, WallpaperReplacementLeavesNoTextureOfTheOldTheme) {
     tasks()->purgeCachesB();
     director()->replaceScene(HelloWorld::sceneVoid());
     frame();
-    EXPECT_EQ(texturesOf("click"), 0u);
+    EXPECT_EQ(texturesOf("scene/click"), 0u);
     EXPECT_EQ(COrinSence::getDecorationObjects()->count(), 0u);
     EXPECT_EQ(QMMultiSprite::collection()->count(), 0u);
 }
 
 TEST_F(SceneReleaseTest, LockScreenOverTheWallpaperLeavesTheWallpaperItsClicks) {
-    AppDelegate::setAppUnlockExecPath(root("default").c_str());
-    reloadWallpaper("click", false);
+    AppDelegate::setAppUnlockExecPath(root("scene/default").c_str());
+    reloadWallpaper("scene/click", false);
     COrinSence* wallpaper = wallpaperLayer();
     ASSERT_NE(wallpaper, nullptr);
     CQMSprite* linker = decoration("linker");
@@ -127,12 +128,12 @@ TEST_F(SceneReleaseTest, LockScreenOverTheWallpaperLeavesTheWallpaperItsClicks) 
     // The lock screen runs on top: its names answer while it is shown.
     for (int lockType : {1, 2}) {
         SCOPED_TRACE(lockType);
-        tasks()->doReloadUnlockScene(root("default"), true, lockType);
+        tasks()->doReloadUnlockScene(root("scene/default"), true, lockType);
         frame();
         ASSERT_EQ(director()->getRunningScene(), HelloWorld::keptUnlockScene());
         EXPECT_NE(decoration("button"), nullptr);
         EXPECT_EQ(decoration("linker"), nullptr);
-        EXPECT_GT(texturesOf("default"), 0u);
+        EXPECT_GT(texturesOf("scene/default"), 0u);
 
         // Released: the wallpaper is shown again, with its sprites and their names.
         releaseScene();
@@ -153,15 +154,38 @@ TEST_F(SceneReleaseTest, LockScreenOverTheWallpaperLeavesTheWallpaperItsClicks) 
 
     // The lock screen replaced by another theme's: the first one's pictures go, the
     // wallpaper's stay.
-    tasks()->doReloadUnlockScene(root("bg-single"), true, 1);
+    tasks()->doReloadUnlockScene(root("scene/bg-single"), true, 1);
     frame();
     CTaskManager::purgeCachesB();
     frame();
-    EXPECT_EQ(texturesOf("default"), 0u);
-    EXPECT_GT(texturesOf("bg-single"), 0u);
-    EXPECT_GT(texturesOf("click"), 0u);
+    EXPECT_EQ(texturesOf("scene/default"), 0u);
+    EXPECT_GT(texturesOf("scene/bg-single"), 0u);
+    EXPECT_GT(texturesOf("scene/click"), 0u);
     releaseScene();
     EXPECT_EQ(decoration("linker"), linker);
+}
+
+TEST_F(SceneReleaseTest, ATouchEffectGoesWithTheLayerThatShowsIt) {
+    // The ripple surface shows the night sky's background; the next theme has no touch effect.
+    reloadWallpaper("effects/night-sky", false);
+    CQMTouchMgr* manager = CQMTouchMgr::getInstance();
+    ASSERT_NE(manager->getCurrentEffect(), nullptr);
+    EXPECT_EQ(manager->getCurrentEffect()->getParent(), wallpaperLayer());
+    reloadWallpaper("scene/click", false);
+    EXPECT_EQ(CQMTouchMgr::getInstance()->getCurrentEffect(), nullptr);
+    // A lock screen built later shows no ripple of the theme that is gone.
+    tasks()->doReloadUnlockScene(root("scene/bg-single"), true, 1);
+    frame();
+    eng::Scene* lock = HelloWorld::keptUnlockScene();
+    ASSERT_NE(lock, nullptr);
+    ASSERT_EQ(lock->getChildrenCount(), 1u);
+    for (eng::Node* child : lock->getChildren().front()->getChildren())
+        EXPECT_EQ(dynamic_cast<CZaviRippleSprite*>(child), nullptr);
+    // Without a purge the texture cache still holds the night sky's pictures; with one, the
+    // ripple keeps none of them.
+    HostCaches::purgeTextures();
+    frame();
+    EXPECT_EQ(texturesOf("effects/night-sky"), 0u);
 }
 
 TEST_F(SceneReleaseTest, TheEditableLabelGoesWithItsScene) {
