@@ -36,6 +36,12 @@ final class Host {
     /** GL textures alive; render thread only. */
     static native int liveTextureCount();
 
+    /**
+     * Render thread: screen pixels of a pattern dot (kind 0, code 0-8) or a keypad key (kind 1,
+     * digit 0-9) of the lock screen shown; null when it has none.
+     */
+    static native float[] unlockTarget(int kind, int code);
+
     static native int batteryLevel();
 
     static native boolean isCharging();

@@ -5,10 +5,13 @@
 #include "core/host/CTaskManager.h"
 #include "core/host/JniEntryPoints.h"
 #include "core/host/RendererHost.h"
+#include "core/unlock/CCLinkingLayer.h"
+#include "core/unlock/CCNumberLayer.h"
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/nodes/Scene.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/render/Texture2D.h"
@@ -29,6 +32,24 @@ namespace {
 std::mutex g_logMutex;
 std::vector<std::string> g_logLines;
 std::atomic<int> g_foregroundPosts{0};
+
+template <typename T>
+T* findNode(eng::Node* node) {
+    if (auto* found = dynamic_cast<T*>(node)) return found;
+    for (eng::Node* child : node->getChildren())
+        if (T* found = findNode<T>(child)) return found;
+    return nullptr;
+}
+
+template <typename T>
+T* shownNode() {
+    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+    return running ? findNode<T>(running) : nullptr;
+}
+
+// Dot pitch and half a dot of the pattern grid, key pitch and half a key of the keypad.
+constexpr float kDotPitch = 253, kDotCentre = 71.5f;
+constexpr float kKeyPitch = 233, kKeyCentre = 100, kZeroKeyY = -243.2f;
 
 std::string join(const std::vector<std::string>& parts) {
     std::string out;
@@ -160,6 +181,32 @@ JNIEXPORT jlong JNICALL Java_jvmtest_Host_liveObjectCount(JNIEnv*, jclass) {
 
 JNIEXPORT jint JNICALL Java_jvmtest_Host_liveTextureCount(JNIEnv*, jclass) {
     return static_cast<jint>(eng::Texture2D::liveTextures().size());
+}
+
+// Render thread. Screen pixels from the top-left of a pattern dot (kind 0, code 0-8, 0-2 the top
+// row) or of a keypad key (kind 1, digit 0-9) of the lock screen shown; null when it has none.
+JNIEXPORT jfloatArray JNICALL Java_jvmtest_Host_unlockTarget(JNIEnv* env, jclass, jint kind, jint code) {
+    eng::Node* layer = nullptr;
+    eng::Vec2 local;
+    if (kind == 0) {
+        layer = shownNode<CCLinkingLayer>();
+        const int i = (2 - code / 3) * 3 + code % 3;
+        local = eng::Vec2(static_cast<float>(i % 3) * kDotPitch + kDotCentre,
+                          static_cast<float>(i / 3) * kDotPitch + kDotCentre);
+    } else {
+        layer = shownNode<CCNumberLayer>();
+        const int i = code - 1;
+        local = code == 0 ? eng::Vec2(kKeyPitch, kZeroKeyY)
+                          : eng::Vec2(static_cast<float>(i % 3) * kKeyPitch,
+                                      static_cast<float>(2 - i / 3) * kKeyPitch);
+        local = local + eng::Vec2(kKeyCentre, kKeyCentre);
+    }
+    if (!layer) return nullptr;
+    const eng::Vec2 world = layer->convertToWorldSpace(local);
+    const jfloat screen[2] = {world.x, eng::Director::getInstance()->getWinSize().height - world.y};
+    jfloatArray result = env->NewFloatArray(2);
+    env->SetFloatArrayRegion(result, 0, 2, screen);
+    return result;
 }
 
 JNIEXPORT jint JNICALL Java_jvmtest_Host_batteryLevel(JNIEnv*, jclass) {
