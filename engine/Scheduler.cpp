@@ -11,6 +11,10 @@ namespace {
 // Float steps of 1/fps rarely add up to an interval exactly; this keeps a timer of 0.1 s
 // stepped three times by 1/30 s from slipping a whole frame.
 constexpr double kTimeEpsilon = 1e-5;
+// Dead timers kept for reuse, at most; a few are made up front so that the first pause of a
+// running scene finds one.
+constexpr std::size_t kMaxKeptTimers = 64;
+constexpr std::size_t kSpareTimers = 8;
 }  // namespace
 
 struct Scheduler::Timer {
@@ -42,12 +46,15 @@ struct Scheduler::UpdateEntry {
 
 Scheduler* Scheduler::create() {
     auto* scheduler = new Scheduler();
+    scheduler->freeTimers_.reserve(kMaxKeptTimers);
+    for (std::size_t i = 0; i < kSpareTimers; ++i) scheduler->freeTimers_.push_back(new Timer());
     scheduler->autorelease();
     return scheduler;
 }
 
 Scheduler::~Scheduler() {
     for (Timer* timer : timers_) delete timer;
+    for (Timer* timer : freeTimers_) delete timer;
     for (UpdateEntry* entry : updates_) delete entry;
     for (UpdateEntry* entry : pendingUpdates_) delete entry;
 }
@@ -57,7 +64,7 @@ void Scheduler::schedule(Callback callback, void* target, const std::string& key
     ENG_FAIL_COND(!callback || !target);
     // Scheduling a key again starts it over with the new parameters.
     unschedule(key, target);
-    auto* timer = new Timer();
+    Timer* timer = takeTimer();
     timer->callback = std::move(callback);
     timer->target = target;
     timer->key = key;
@@ -68,6 +75,27 @@ void Scheduler::schedule(Callback callback, void* target, const std::string& key
     timer->paused = paused || targetMarkedPaused(target);
     // Appended entries are not reached by a step already running: it stops at the size it began with.
     timers_.push_back(timer);
+}
+
+Scheduler::Timer* Scheduler::takeTimer() {
+    if (freeTimers_.empty()) return new Timer();
+    Timer* timer = freeTimers_.back();
+    freeTimers_.pop_back();
+    return timer;
+}
+
+void Scheduler::keepTimer(Timer* timer) {
+    if (freeTimers_.size() >= kMaxKeptTimers) {
+        delete timer;
+        return;
+    }
+    // Fresh in every field, so what its callbacks hold (nodes, engine objects) goes now, as with
+    // a deleted timer; the key keeps its storage for the next one.
+    std::string key = std::move(timer->key);
+    key.clear();
+    *timer = Timer{};
+    timer->key = std::move(key);
+    freeTimers_.push_back(timer);
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
@@ -251,9 +279,9 @@ void Scheduler::update(float dt) {
 void Scheduler::removeDeadEntries() {
     if (!hasDead_) return;
     hasDead_ = false;
-    auto timerEnd = std::remove_if(timers_.begin(), timers_.end(), [](Timer* timer) {
+    auto timerEnd = std::remove_if(timers_.begin(), timers_.end(), [this](Timer* timer) {
         if (!timer->dead) return false;
-        delete timer;
+        keepTimer(timer);
         return true;
     });
     timers_.erase(timerEnd, timers_.end());

@@ -71,12 +71,18 @@ class Scheduler : public Ref {
   private:
     Scheduler() = default;
     struct Timer;
+    // A timer for schedule(): a kept one when there is one, else a new one.
+    Timer* takeTimer();
+    void keepTimer(Timer* timer);
     struct UpdateEntry;
     void removeDeadEntries();
     void insertUpdate(UpdateEntry* entry);
     bool targetMarkedPaused(void* target) const { return pausedTargets_.count(target) != 0; }
 
     std::vector<Timer*> timers_;
+    // Dead timers kept for the next schedule(), so that a key stopped and scheduled again (a
+    // label's pause between two runs of its tick) allocates nothing.
+    std::vector<Timer*> freeTimers_;
     std::vector<UpdateEntry*> updates_;
     // Update entries added while stepping wait here, so the sorted list never shifts under the loop.
     std::vector<UpdateEntry*> pendingUpdates_;
