@@ -216,6 +216,10 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
         }
         recording.stop();
         glFinish();
+        if (const char* listed = std::getenv("THEMECORE_BENCH_LIST_PASSES")) {
+            std::fprintf(stderr, "%s: ", theme.name.c_str());
+            recording.print(stderr, std::size_t(std::max(0, std::atoi(listed))));
+        }
         GLint framebuffer = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
         if (!replay.init(recording, GLuint(framebuffer), kFrameWidth, kFrameHeight)) {

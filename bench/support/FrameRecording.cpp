@@ -45,6 +45,38 @@ void FrameRecording::clear() {
         for (Op& op : frame.ops) op.texture = nullptr;
 }
 
+void FrameRecording::print(std::FILE* out, std::size_t index) const {
+    if (index >= frames_.size()) return;
+    const Frame& frame = frames_[index];
+    std::fprintf(out, "frame %zu: %zu ops, %u engine draws, %u observed\n", index, frame.ops.size(),
+                 frame.engineDraws, frame.observedDraws);
+    for (const Op& op : frame.ops) {
+        const char* where = op.offscreen ? "  off-screen" : "  window";
+        switch (op.kind) {
+            case OpKind::Clear:
+                std::fprintf(out, "%s clear 0x%x\n", where, op.mask);
+                break;
+            case OpKind::PushTarget:
+                std::fprintf(out, "  begin target %zu (%dx%d, viewport %dx%d)\n", op.target,
+                             targets_[op.target].width, targets_[op.target].height, op.viewport[2],
+                             op.viewport[3]);
+                break;
+            case OpKind::PopTarget:
+                std::fprintf(out, "  end target\n");
+                break;
+            case OpKind::Quads:
+            case OpKind::Draw:
+                std::fprintf(out,
+                             "%s %s mode %u, %zu vertices, %zu indices, texture %dx%d, blend 0x%x 0x%x\n",
+                             where, op.kind == OpKind::Quads ? "quads" : "draw", op.mode, op.vertexCount,
+                             op.kind == OpKind::Quads ? op.vertexCount / 4 * 6 : op.indexCount,
+                             op.texture ? op.texture->getPixelsWide() : 0,
+                             op.texture ? op.texture->getPixelsHigh() : 0, op.blend.src, op.blend.dst);
+                break;
+        }
+    }
+}
+
 double FrameRecording::quadsPerFrame() const {
     return frames_.empty() ? 0 : double(quads_) / double(frames_.size());
 }

@@ -15,6 +15,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <vector>
 
 namespace benchsupport {
@@ -63,6 +64,8 @@ class FrameRecording : public eng::Renderer::Observer {
 
     const std::vector<Frame>& frames() const { return frames_; }
     const std::vector<Target>& targets() const { return targets_; }
+    // One line an op of frame `index`: what it drew, where, with how many vertices.
+    void print(std::FILE* out, std::size_t index) const;
     // Lets go of the textures held (the counts stay).
     void clear();
 
