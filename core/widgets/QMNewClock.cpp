@@ -30,7 +30,11 @@ eng::String* QMNewClock::getCurrentTime() {
 }
 
 void QMNewClock::onUpdate(float) {
-    if (m_pAtlas) m_pAtlas->setString(getCurrentTime()->getString());
+    if (!m_pAtlas) return;
+    // Every refresh, so no String object: within the same minute nothing is allocated.
+    const std::tm now = eng::TimeOfDay::localNow();
+    ENG_LOG_DEBUG(kTag, "hour %d minute %d", now.tm_hour, now.tm_min);
+    m_pAtlas->setString(QMClock::timeText(now.tm_hour, now.tm_min));
 }
 
 void QMNewClock::onEnter() {

@@ -14,6 +14,12 @@ constexpr float kContentWidth = 85;
 constexpr float kContentHeight = 50;
 constexpr const char* kFontName = "Arial";
 constexpr float kFontSize = 60;
+constexpr std::size_t kTextCapacity = 64;
+
+void writeDateText(const std::tm& time, char (&text)[kTextCapacity]) {
+    std::snprintf(text, sizeof text, "%d月%d日  周%s", time.tm_mon + 1, time.tm_mday,
+                  QMDate::weekdayName(time.tm_wday));
+}
 
 }  // namespace
 
@@ -26,9 +32,8 @@ QMNewDate* QMNewDate::create() {
 QMNewDate::~QMNewDate() = default;
 
 std::string QMNewDate::dateText(const std::tm& time) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%d月%d日  周%s", time.tm_mon + 1, time.tm_mday,
-                  QMDate::weekdayName(time.tm_wday));
+    char text[kTextCapacity];
+    writeDateText(time, text);
     return text;
 }
 
@@ -37,7 +42,11 @@ eng::String* QMNewDate::getCurrentTime() {
 }
 
 void QMNewDate::onUpdate(float) {
-    if (m_pLabel) m_pLabel->setString(getCurrentTime()->getString());
+    if (!m_pLabel) return;
+    // Built on the stack and compared first: a refresh within the same day allocates nothing.
+    char text[kTextCapacity];
+    writeDateText(eng::TimeOfDay::localNow(), text);
+    if (m_pLabel->getString() != text) m_pLabel->setString(text);
 }
 
 void QMNewDate::onEnter() {
