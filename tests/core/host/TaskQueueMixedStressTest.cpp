@@ -157,7 +157,8 @@ TEST_F(TaskQueueMixedStressTest, SixteenThreadsOfTenThousandMixedTasks) {
     EXPECT_EQ(reloadStarts + (manager()->replacedTaskCount() - replacedBefore),
               std::size_t(kThreads) * wallpapers);
     EXPECT_EQ(manager()->pendingTaskCount(), 0u);
-    EXPECT_LE(largestStack, kMaxScenes);
+    // Lock screens and clears ran over wallpapers, and never two of them at once.
+    EXPECT_EQ(largestStack, kMaxScenes);
 
     const auto footprintAfter = settle();
     eng::setLogSink(nullptr);

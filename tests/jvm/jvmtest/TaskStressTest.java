@@ -190,8 +190,8 @@ public final class TaskStressTest {
             }
             Check.equal((long) dropped, Host.replacedTaskCount() - replacedBefore, "every dropped reload was replaced");
             Check.that(ran >= 1, "reloads ran");
-            Check.that(largestStack.get() <= MAX_SCENES,
-                    "scene stack at most " + MAX_SCENES + ", was " + largestStack.get());
+            // Lock screens and clears ran over wallpapers, and never two of them at once.
+            Check.equal(MAX_SCENES, largestStack.get(), "largest scene stack");
 
             long[] after = settle(driver);
             Check.equal(before[0], after[0], "engine objects after the run");
