@@ -164,16 +164,14 @@ void BM_ThemeBuild(benchmark::State& state, const ThemeCase& theme) {
     state.counters["ratio"] = decodeSeconds > 0 ? buildSeconds / decodeSeconds : 0;
     state.counters["cpuRatio"] = decodeCpu > 0 ? buildCpu / decodeCpu : 0;
     state.counters["pictures"] = double(pictures.size());
-    // Per build: pictures the build took decoded from the workers (waiting for some), and
-    // pictures it decoded itself because no worker had begun them.
+    state.counters["megapixels"] = pixels / 1e6;
+    // Per build: pictures the build took decoded from the workers; pictures it decoded itself
+    // because no worker had begun them, or because a worker was still decoding them.
     const eng::DecodedImageCache::Stats stats = eng::DecodedImageCache::getInstance().stats();
     state.counters["prefetched"] = perIteration(double(stats.taken - statsBefore.taken));
-    state.counters["waited"] = perIteration(double(stats.waited - statsBefore.waited));
-    state.counters["wait_ms"] = perIteration(stats.waitSeconds - statsBefore.waitSeconds) * 1e3;
-    state.counters["finish_ms"] = perIteration(g_finishSeconds) * 1e3;
     state.counters["selfDecoded"] = perIteration(double(stats.takenBack - statsBefore.takenBack));
-    state.counters["helped"] = perIteration(double(stats.helped - statsBefore.helped));
-    state.counters["megapixels"] = pixels / 1e6;
+    state.counters["raced"] = perIteration(double(stats.raced - statsBefore.raced));
+    state.counters["finish_ms"] = perIteration(g_finishSeconds) * 1e3;
     purgeCaches();
 }
 

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -188,6 +187,8 @@ bool DecodedImageCache::decodeNext(std::unique_lock<std::mutex>& lock) {
         lock.lock();
         --running_;
         it = generation == generation_ ? entries_.find(path) : entries_.end();
+        // Taken over by the render thread meanwhile (and maybe queued again since).
+        if (it != entries_.end() && it->second.state != State::Decoding) it = entries_.end();
         if (it == entries_.end() || !ok) {
             heldBytes_ -= reserved;
             if (it != entries_.end()) it->second.state = State::Failed;
@@ -237,23 +238,12 @@ bool DecodedImageCache::take(const std::string& fullPath, Image& image) {
         auto it = entries_.find(key);
         if (it == entries_.end()) return false;
         if (it->second.state == State::Decoding) {
-            ++stats_.waited;
-            const auto start = std::chrono::steady_clock::now();
-            const auto stillDecoding = [&] {
-                it = entries_.find(key);
-                return it != entries_.end() && it->second.state == State::Decoding;
-            };
-            // Rather than idle, decode what is still queued (a picture the build asks for
-            // later); quietly, as a worker would: its failure is logged when it is asked for.
-            while (stillDecoding() && !queue_.empty()) {
-                setThreadLogSilenced(true);
-                if (decodeNext(lock)) ++stats_.helped;
-                setThreadLogSilenced(false);
-            }
-            workDone_.wait(lock, [&] { return !stillDecoding(); });
-            stats_.waitSeconds +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            if (it == entries_.end()) return false;
+            // Decoding it here takes no longer than it would without workers; waiting for the
+            // worker can take longer, as a sleeping render thread may be woken late. The
+            // worker's pixels are dropped when it ends.
+            ++stats_.raced;
+            entries_.erase(it);
+            return false;
         }
         const bool ready = it->second.state == State::Ready;
         if (ready) {

@@ -53,9 +53,9 @@ class DecodedImageCache {
     static std::vector<std::string> listPictures(const std::string& directory);
 
     // --- Using (render thread) -------------------------------------------------------------
-    // The decoded picture of the file into image when it was prefetched and decoded; waits when
-    // its decode is running. A file still queued is taken off the queue. False: the caller
-    // decodes the file itself. Each picture is handed out once.
+    // The decoded picture of the file into image when it was prefetched and decoded. A file
+    // still queued or being decoded is taken off the workers' hands. False: the caller decodes
+    // the file itself. Each picture is handed out once; this never waits for a worker.
     bool take(const std::string& fullPath, Image& image);
 
     // Forgets every queued and decoded picture; decodes running now finish and are dropped.
@@ -69,14 +69,10 @@ class DecodedImageCache {
     std::size_t heldBytes() const;
     // Decoded pictures waiting to be taken.
     std::size_t readyCount() const;
-    // What take() found since the program started: a decoded picture (waited for or not), or a
-    // file still queued, which the caller then decoded.
+    // What take() found since the program started: a decoded picture; a file still queued,
+    // or one a worker was still decoding, which the caller then decoded itself.
     struct Stats {
-        std::size_t taken = 0, waited = 0, takenBack = 0;
-        // Queued pictures the caller decoded itself while a picture it asked for was decoding.
-        std::size_t helped = 0;
-        // Time the callers spent on pictures that were being decoded (waiting or helping).
-        double waitSeconds = 0;
+        std::size_t taken = 0, takenBack = 0, raced = 0;
     };
     Stats stats() const;
 

@@ -89,6 +89,32 @@ TEST_F(DecodedImageCacheTest, MemoryStaysWithinTheBound) {
     EXPECT_EQ(cache().heldBytes(), 0u);
 }
 
+TEST_F(DecodedImageCacheTest, TakingWhileWorkersRunGivesWholePicturesOrNone) {
+    const std::vector<std::string> paths = {fixture("sub/halves16x8.jpg"), fixture("rgb8.png"),
+                                            fixture("palette8_trns.png"), fixture("sub/gray_alpha8.png")};
+    std::vector<std::vector<uint8_t>> direct;
+    for (const std::string& path : paths) {
+        Image image;
+        ASSERT_TRUE(image.initWithImageFile(path));
+        direct.push_back(image.pixels());
+    }
+    // Asked for at once, each picture is queued, being decoded or ready: whichever, what is
+    // handed out is the whole picture, and what a worker finishes late is dropped.
+    constexpr int kRounds = 200;
+    for (int round = 0; round < kRounds; ++round) {
+        cache().prefetch(paths);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            Image image;
+            if (cache().take(paths[(i + round) % paths.size()], image)) {
+                EXPECT_EQ(image.pixels(), direct[(i + round) % paths.size()]);
+            }
+        }
+    }
+    cache().waitIdle();
+    EXPECT_EQ(cache().readyCount(), 0u);
+    EXPECT_EQ(cache().heldBytes(), 0u);
+}
+
 TEST_F(DecodedImageCacheTest, AZeroBoundTurnsPrefetchingOff) {
     cache().setMaxBytes(0);
     cache().prefetch({fixture("rgb8.png")});
