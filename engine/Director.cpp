@@ -189,8 +189,13 @@ void Director::stopAnimation() {
     animating_ = false;
 }
 
+void Director::setTimeSource(TimeSource source) {
+    timeSource_ = source;
+    hasLastTime_ = false;
+}
+
 double Director::frameDelta() {
-    double now = time::monotonicSeconds();
+    double now = timeSource_ ? timeSource_() : time::monotonicSeconds();
     double dt = hasLastTime_ ? now - lastTime_ : animationInterval_;
     lastTime_ = now;
     hasLastTime_ = true;
@@ -213,6 +218,17 @@ void Director::stepFrame(float dt) {
 
 bool Director::stepFrameOnDemand(float dt) {
     return drawScene(dt < 0 ? 0 : dt, true);
+}
+
+void Director::catchUpIdleTime() {
+    if (lastFrameDrawn_ || !animating_ || !hasLastTime_ || inFrame_) return;
+    const double dt = frameDelta();
+    inFrame_ = true;
+    totalTime_ += dt;
+    scheduler_->update(static_cast<float>(dt));
+    if (applyPendingScene() || scheduler_->lastUpdateMayHaveChanged()) setNeedsRedraw();
+    idleAllowance_ = 0;
+    inFrame_ = false;
 }
 
 double Director::nextFrameDelay() const {
@@ -249,7 +265,9 @@ bool Director::drawScene(float dt, bool onDemand) {
             view_->bindDefaultFramebuffer();
             // Set every frame: the frame size or design resolution may have changed since.
             setProjection2D();
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // Colour only: nothing draws with the depth test, and clearing the depth buffer as
+            // well cost a tenth of a simple frame's fill on the software GL.
+            glClear(GL_COLOR_BUFFER_BIT);
         }
         if (runningScene_) runningScene_->visit();
     }
@@ -297,6 +315,7 @@ void Director::reset() {
     hasLastTime_ = false;
     lastFrameDrawn_ = true;
     idleAllowance_ = 0;
+    timeSource_ = nullptr;
     setNeedsRedraw();
     deltaTime_ = 0;
     totalTime_ = 0;

@@ -188,13 +188,13 @@ unsigned int FrameReplay::frame(std::size_t index) {
     const FrameRecording::Frame& frame = frames[index];
     unsigned int draws = 0;
 
-    // As the director starts a frame.
+    // As the director starts a frame (colour only: nothing draws with the depth test).
     glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer_);
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
 
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
