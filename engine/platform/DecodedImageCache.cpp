@@ -67,10 +67,16 @@ DecodedImageCache::~DecodedImageCache() {
     for (std::thread& worker : workers_) worker.join();
 }
 
-void DecodedImageCache::startWorkers() {
-    if (!workers_.empty()) return;
-    const unsigned count = workerCount();
-    for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { workerLoop(); });
+bool DecodedImageCache::startWorkers() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return false;
+#else
+    if (workers_.empty()) {
+        const unsigned count = workerCount();
+        for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { workerLoop(); });
+    }
+    return true;
+#endif
 }
 
 std::vector<std::string> DecodedImageCache::listPictures(const std::string& directory) {
@@ -122,8 +128,7 @@ void DecodedImageCache::prefetch(const std::vector<std::string>& fullPaths) {
     std::vector<std::pair<std::uintmax_t, std::string>> files = sized(fullPaths);
     {
         std::lock_guard lock(mutex_);
-        if (stopping_ || maxBytes_ == 0) return;
-        startWorkers();
+        if (stopping_ || maxBytes_ == 0 || !startWorkers()) return;
         queueLocked(files);
     }
     workAvailable_.notify_all();
@@ -133,8 +138,7 @@ void DecodedImageCache::prefetchDirectory(const std::string& directory) {
     if (directory.empty()) return;
     {
         std::lock_guard lock(mutex_);
-        if (stopping_ || maxBytes_ == 0) return;
-        startWorkers();
+        if (stopping_ || maxBytes_ == 0 || !startWorkers()) return;
         directories_.push_back(directory);
     }
     workAvailable_.notify_one();

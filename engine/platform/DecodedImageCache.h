@@ -27,7 +27,8 @@ namespace eng {
 
 class DecodedImageCache {
   public:
-    static constexpr std::size_t kDefaultMaxBytes = std::size_t{96} << 20;
+    // Six full-screen pictures decoded ahead: a build's peak memory grows by at most this.
+    static constexpr std::size_t kDefaultMaxBytes = std::size_t{48} << 20;
     // At most this many files are listed from one directory tree, this many levels deep.
     static constexpr std::size_t kMaxListedFiles = 512;
     static constexpr std::size_t kMaxVisitedEntries = 8192;
@@ -95,7 +96,8 @@ class DecodedImageCache {
     };
 
     DecodedImageCache() = default;
-    void startWorkers();
+    // False where this build has no threads (a browser build without them): no prefetching.
+    bool startWorkers();
     void workerLoop();
     // Decodes the next queued file with the lock released; false when nothing is queued.
     bool decodeNext(std::unique_lock<std::mutex>& lock);
