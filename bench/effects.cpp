@@ -1,8 +1,9 @@
 // Touch and particle effect frame costs on the headless GL context (llvmpipe on CI machines):
-// the ripple surface's step of its 40 × 30 grid with 10 live ripples, its draw, and a theme's
-// particle effects (one from an effect file, one from a particle definition file) updated and
-// drawn per frame. Counters: "ripples" (live ripple records), "allocs/step" or "allocs/frame"
-// (operator new calls, over the timed iterations), "draws/frame", "particles".
+// the ripple surface's step of its 40 × 30 grid with 10 live ripples, its draw at rest and
+// with ripples, and a theme's particle effects (one from an effect file, one from a particle
+// definition file) updated and drawn per frame. Counters: "ripples" (live ripple records),
+// "allocs/step" or "allocs/frame" (operator new calls, over the timed iterations),
+// "draws/frame" (the engine's count), "glDraws/frame" (GL draw calls), "particles".
 #include "bench/support/AllocationCounter.h"
 #include "core/scene/COrinSence.h"
 #include "core/touch/CZaviRippleSprite.h"
@@ -70,6 +71,7 @@ void startRipples(CZaviRippleSprite& surface) {
     }
 }
 
+// The 40 × 30 grid with kRipples live ripples (the argument, shown as "ripples:10").
 void BM_RippleStep(benchmark::State& state) {
     if (!view()) {
         state.SkipWithError("no headless GL context");
@@ -105,10 +107,33 @@ void BM_RippleStep(benchmark::State& state) {
     state.counters["ripples"] = benchmark::Counter(ripples, benchmark::Counter::kAvgIterations);
     state.counters["allocs/step"] =
         benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+    state.SetLabel(std::to_string(surface->getQuadCountX()) + "x" + std::to_string(surface->getQuadCountY()) +
+                   " grid");
 }
-BENCHMARK(BM_RippleStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RippleStep)
+    ->Name("BM_RippleStep/40x30")
+    ->ArgName("ripples")
+    ->Arg(kRipples)
+    ->Unit(benchmark::kMicrosecond);
 
-void BM_RippleDraw(benchmark::State& state) {
+// Counts the GL draw calls of a frame: every batch the renderer flushes and every direct draw
+// a node reports.
+struct DrawCallCounter : eng::Renderer::Observer {
+    unsigned long long calls = 0;
+    void quadsFlushed(eng::Texture2D*, eng::GLProgram*, eng::BlendFunc, const eng::V3F_C4B_T2F_Quad*,
+                      std::size_t) override {
+        ++calls;
+    }
+    void directDraw(const eng::Renderer::DirectDraw&, const eng::Mat4&) override { ++calls; }
+    void cleared(GLbitfield, const eng::Color4F&) override {}
+    void targetPushed(const eng::Renderer::RenderTarget&) override {}
+    void targetPopped() override {}
+};
+
+// The surface drawn into the 270 × 480 frame: at rest (no live ripple: one quad through the
+// renderer's batch) or with the ten ripples (the mesh), stepped by 0 s before each frame so
+// that its coordinates change hands every frame as in a running scene.
+void rippleDraw(benchmark::State& state, bool live) {
     if (!view()) {
         state.SkipWithError("no headless GL context");
         return;
@@ -122,23 +147,42 @@ void BM_RippleDraw(benchmark::State& state) {
         state.SkipWithError("no ripple picture");
         return;
     }
-    startRipples(*surface);
+    if (live) startRipples(*surface);
     eng::Renderer& renderer = eng::Renderer::getInstance();
-    renderer.resetDrawCallCount();
-    const unsigned long long before = benchsupport::allocationCount();
-    for (auto _ : state) {
+    auto frame = [&] {
+        surface->update(0);
         glClear(GL_COLOR_BUFFER_BIT);
         surface->visit();
         renderer.flush();
         glFinish();
-    }
+    };
+    // The first frame makes the GL buffers.
+    frame();
+    DrawCallCounter counter;
+    renderer.setObserver(&counter);
+    renderer.resetDrawCallCount();
+    const unsigned long long before = benchsupport::allocationCount();
+    for (auto _ : state) frame();
     state.counters["allocs/frame"] = benchmark::Counter(double(benchsupport::allocationCount() - before),
                                                         benchmark::Counter::kAvgIterations);
+    renderer.setObserver(nullptr);
     state.counters["draws/frame"] =
         benchmark::Counter(double(renderer.drawCallCount()), benchmark::Counter::kAvgIterations);
+    state.counters["glDraws/frame"] =
+        benchmark::Counter(double(counter.calls), benchmark::Counter::kAvgIterations);
+    state.counters["ripples"] = static_cast<double>(surface->getRippleList().size());
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
-BENCHMARK(BM_RippleDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_RippleDrawAtRest(benchmark::State& state) {
+    rippleDraw(state, false);
+}
+BENCHMARK(BM_RippleDrawAtRest)->Unit(benchmark::kMicrosecond);
+
+void BM_RippleDrawLive(benchmark::State& state) {
+    rippleDraw(state, true);
+}
+BENCHMARK(BM_RippleDrawLive)->Unit(benchmark::kMicrosecond);
 
 // One theme effect, built the way a theme's effects section builds it, run to its steady
 // state and then updated and drawn each frame.

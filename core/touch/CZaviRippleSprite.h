@@ -9,11 +9,19 @@
 // the right and from t = tMax at the bottom line to 0 at the top, sMax and tMax being the part
 // of the texture the image covers. Ripples are stepped by the node's own per-frame update and,
 // with the touch manager, a second time by its update: all times are frame-step time.
+//
+// The step works on the grid's points rather than its strip vertices (every inner grid line
+// is in two strips) and only on the rows and columns a front can reach. With no live ripple
+// the surface is one batched quad; with ripples, one indexed draw from GL buffers. The
+// pointers the getters return are for reading: the surface uploads what its setters and its
+// step changed, and a grid changed through a setter is stepped and drawn vertex by vertex.
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Texture2D.h"
+
+#include <GLES2/gl2.h>
 
 #include <cstdint>
 #include <list>
@@ -83,28 +91,44 @@ class CZaviRippleSprite : public eng::Node {
 
     // The frame step: advances and applies every ripple.
     void update(float dt) override;
+    // Without a live ripple the step changes nothing on screen.
+    bool isUpdateIdle() const override { return m_rippleList.empty(); }
     void draw() override;
 
     virtual eng::Texture2D* getTexture() const { return m_pTexture.get(); }
     // The grid is not rebuilt: it keeps the size and sMax/tMax that tesselate saw.
-    virtual void setTexture(eng::Texture2D* texture) { m_pTexture = texture; }
+    virtual void setTexture(eng::Texture2D* texture);
     virtual int getQuadCountX() const { return m_nQuadCountX; }
     virtual void setQuadCountX(int count) { m_nQuadCountX = count; }
     virtual int getQuadCountY() const { return m_nQuadCountY; }
     virtual void setQuadCountY(int count) { m_nQuadCountY = count; }
     virtual int getVerticesPrStrip() const { return m_nVerticesPrStrip; }
-    virtual void setVerticesPrStrip(int count) { m_nVerticesPrStrip = count; }
+    virtual void setVerticesPrStrip(int count) {
+        m_nVerticesPrStrip = count;
+        m_bLattice = false;
+    }
     virtual int getBuffSize() const { return m_nBuffSize; }
-    virtual void setBuffSize(int count) { m_nBuffSize = count; }
+    virtual void setBuffSize(int count) {
+        m_nBuffSize = count;
+        m_bLattice = false;
+        m_bPositionsDirty = m_bRestDirty = m_bRippleDirty = true;
+    }
     virtual RipplePoint* getVertice() { return m_vertice.data(); }
-    virtual void setVertice(std::vector<RipplePoint> points) { m_vertice = std::move(points); }
+    virtual void setVertice(std::vector<RipplePoint> points) {
+        m_vertice = std::move(points);
+        m_bLattice = false;
+        m_bPositionsDirty = true;
+    }
     virtual RipplePoint* getTextureCoordinate() { return m_textureCoordinate.data(); }
     virtual void setTextureCoordinate(std::vector<RipplePoint> points) {
         m_textureCoordinate = std::move(points);
+        m_bLattice = false;
+        m_bRestDirty = true;
     }
     virtual RipplePoint* getRippleCoordinate() { return m_rippleCoordinate.data(); }
     virtual void setRippleCoordinate(std::vector<RipplePoint> points) {
         m_rippleCoordinate = std::move(points);
+        m_bRippleDirty = m_bScatterAll = true;
     }
     virtual const uint8_t* getEdgeVertice() const { return m_edgeVertice.data(); }
     virtual const std::list<_rippleData>& getRippleList() const { return m_rippleList; }
@@ -115,9 +139,21 @@ class CZaviRippleSprite : public eng::Node {
   private:
     // The texture coordinate of a surface point without the touch factor.
     RipplePoint textureCoordinateOf(const RipplePoint& p) const;
-    void applyRipple(const _rippleData& ripple);
+    // One ripple over the grid points its front can reach (the grid as tesselate built it).
+    void applyRippleToLattice(const _rippleData& ripple);
+    // One ripple over every strip vertex (a grid changed through a setter).
+    void applyRippleToEveryVertex(const _rippleData& ripple);
     // Whether the arrays hold buffSize entries each (a setter may have changed the counts).
     bool arraysMatch() const;
+    // Whether the arrays are still the grid tesselate built.
+    bool latticeMatches() const;
+    // Rows the arrays really hold, should a setter have changed the counts since tesselate.
+    int drawableRows() const;
+    void drawQuad();
+    void drawMesh();
+    // Makes the GL buffers current (new ones after a context loss) and uploads what changed.
+    bool ensureBuffers(bool indexed);
+    void deleteBuffers();
 
     eng::RefPtr<eng::Texture2D> m_pTexture;
     eng::RefPtr<eng::GLProgram> m_pProgram;
@@ -133,4 +169,27 @@ class CZaviRippleSprite : public eng::Node {
     // What tesselate saw: the grid keeps these when the texture is replaced.
     float m_fContentWidth = 0, m_fContentHeight = 0;
     float m_fMaxS = 1, m_fMaxT = 1;
+
+    // The grid by points: columns 0 … m_nLatticeColumns, lines 0 … m_nLatticeLines. Rows of
+    // the point arrays are m_nLatticeStride long, room for a block of the step's inner loop
+    // that starts at the last column.
+    bool m_bLattice = false;
+    int m_nLatticeColumns = 0, m_nLatticeLines = 0, m_nLatticeStride = 0;
+    std::vector<float> m_latticeX, m_latticeY;
+    std::vector<float> m_restS, m_restT;
+    // The current step's coordinates, point by point, and the lines this step and the last
+    // one moved: only those are reset and copied out.
+    std::vector<float> m_workS, m_workT;
+    std::vector<uint8_t> m_lineTouched, m_lineWasTouched;
+    // The strip coordinates are not known to hold the work arrays' untouched lines.
+    bool m_bScatterAll = true;
+
+    // Drawing: the quad's program and the mesh's GL buffers with what they hold.
+    eng::RefPtr<eng::GLProgram> m_pQuadProgram;
+    std::vector<GLushort> m_indices;
+    GLuint m_positionBuffer = 0, m_coordinateBuffer = 0, m_indexBuffer = 0;
+    unsigned long long m_glGeneration = 0;
+    enum class Uploaded { None, Rest, Ripple };
+    Uploaded m_uploaded = Uploaded::None;
+    bool m_bPositionsDirty = true, m_bRestDirty = true, m_bRippleDirty = true, m_bIndicesDirty = true;
 };

@@ -1,15 +1,25 @@
 // The ripple surface: the grid it builds, one ripple stepped against values worked out here
-// from the wave's own formulas, the mirrored children at the window edges, and ripples at the
-// corners and edges of degenerate pictures never leaving the texture.
+// from the wave's own formulas, the step by grid points against the step vertex by vertex, the
+// mirrored children at the window edges, ripples at the corners and edges of degenerate
+// pictures never leaving the texture, and the three ways it draws (one batched quad at rest,
+// one indexed mesh, strips for a grid changed through a setter) showing the same picture.
 #include "core/touch/CZaviRippleSprite.h"
 #include "engine/Director.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "tests/support/ImageCompare.h"
 #include "tests/support/SceneFixture.h"
+
+#include <GLES2/gl2.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -261,6 +271,182 @@ TEST_F(RippleSprite, CornersEdgesAndDegeneratePicturesStayInsideTheTexture) {
         ripple->setTexture(nullptr);
         ripple->visit();
     }
+}
+
+// The same grid handed back through the setter: the surface then steps and draws it vertex by
+// vertex, with the formulas as written.
+void makeVertexByVertex(CZaviRippleSprite& ripple) {
+    ripple.setVertice(
+        std::vector<RipplePoint>(ripple.getVertice(), ripple.getVertice() + ripple.getBuffSize()));
+}
+
+TEST_F(RippleSprite, GridPointStepMatchesTheStepVertexByVertex) {
+    eng::RefPtr<CZaviRippleSprite> byPoint = surface(), byVertex = surface();
+    ASSERT_TRUE(byPoint && byVertex);
+    makeVertexByVertex(*byVertex);
+    // Every wave type, fronts that pass the window edges (children), a centre on a vertex, one
+    // off the picture, and strengths of both signs.
+    struct Start {
+        float x, y;
+        int type;
+        float strength;
+    };
+    const Start starts[] = {{32, 32, 2, 4},  {8, 60, 2, 4},   {60, 3, 1, 2.5f},    {0, 0, 0, 4},
+                            {40, 20, 7, -3}, {-20, 30, 2, 4}, {31.5f, 12.8f, 1, 8}};
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        if (step < 7) {
+            const Start& start = starts[step];
+            for (CZaviRippleSprite* r : {byPoint.get(), byVertex.get()})
+                r->addRipple({start.x, start.y}, static_cast<RIPPLE_TYPE>(start.type), start.strength);
+        }
+        byPoint->update(1 / 15.0f);
+        byVertex->update(1 / 15.0f);
+        ASSERT_EQ(byPoint->getRippleList().size(), byVertex->getRippleList().size());
+        auto other = byVertex->getRippleList().begin();
+        for (const _rippleData& data : byPoint->getRippleList()) {
+            ASSERT_EQ(data.parent, other->parent);
+            ASSERT_EQ(data.center.x, other->center.x);
+            ASSERT_EQ(data.center.y, other->center.y);
+            ASSERT_EQ(data.currentRadius, other->currentRadius);
+            ++other;
+        }
+        int moved = 0;
+        for (int i = 0; i < kVertices; ++i) {
+            const RipplePoint a = byPoint->getRippleCoordinate()[i], b = byVertex->getRippleCoordinate()[i];
+            // The same numbers, not nearly the same: every point within a front, none outside.
+            ASSERT_EQ(a.x, b.x) << i;
+            ASSERT_EQ(a.y, b.y) << i;
+            const RipplePoint rest = byPoint->getTextureCoordinate()[i];
+            moved += a.x != rest.x || a.y != rest.y;
+        }
+        if (step >= 3) {
+            EXPECT_GT(moved, 0);
+        }
+    }
+}
+
+// What the renderer batched and what was drawn directly, seen through its observer.
+struct Batches : eng::Renderer::Observer {
+    int quads = 0, direct = 0;
+    eng::Texture2D* texture = nullptr;
+    eng::V3F_C4B_T2F_Quad last{};
+    void quadsFlushed(eng::Texture2D* batchTexture, eng::GLProgram*, eng::BlendFunc,
+                      const eng::V3F_C4B_T2F_Quad* batch, std::size_t count) override {
+        quads += static_cast<int>(count);
+        texture = batchTexture;
+        if (count) last = batch[count - 1];
+    }
+    void directDraw(const eng::Renderer::DirectDraw&, const eng::Mat4&) override { ++direct; }
+    void cleared(GLbitfield, const eng::Color4F&) override {}
+    void targetPushed(const eng::Renderer::RenderTarget&) override {}
+    void targetPopped() override {}
+    void reset() {
+        quads = direct = 0;
+        texture = nullptr;
+    }
+};
+
+class RippleDraw : public RippleSprite {
+  protected:
+    static constexpr int kWindowWidth = 320, kWindowHeight = 480;
+
+    void SetUp() override {
+        RippleSprite::SetUp();
+        eng::Renderer::getInstance().setObserver(&batches_);
+    }
+    void TearDown() override {
+        eng::Renderer::getInstance().setObserver(nullptr);
+        RippleSprite::TearDown();
+    }
+
+    // One frame of the surface alone; its picture sits in the window's bottom-left corner.
+    std::vector<uint8_t> frame(CZaviRippleSprite& ripple) {
+        eng::Renderer& renderer = eng::Renderer::getInstance();
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer.resetDrawCallCount();
+        batches_.reset();
+        ripple.visit();
+        renderer.flush();
+        draws_ = renderer.drawCallCount();
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(view_->readPixels(rgba));
+        return rgba;
+    }
+
+    // Pixels of the picture's corner that differ beyond the tolerance.
+    static int differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int count = 0;
+        for (int y = kWindowHeight - static_cast<int>(kSide); y < kWindowHeight; ++y)
+            for (int x = 0; x < static_cast<int>(kSide); ++x)
+                count += !testsupport::near(testsupport::pixelAt(a, kWindowWidth, x, y),
+                                            testsupport::pixelAt(b, kWindowWidth, x, y));
+        return count;
+    }
+
+    Batches batches_;
+    unsigned int draws_ = 0;
+};
+
+TEST_F(RippleDraw, AtRestOneBatchedQuadWithRipplesOneMeshTheSamePicture) {
+    eng::RefPtr<CZaviRippleSprite> indexed = surface(), strips = surface();
+    ASSERT_TRUE(indexed && strips);
+    makeVertexByVertex(*strips);
+
+    // At rest: one quad over the picture, batched by the renderer like a sprite's.
+    const std::vector<uint8_t> rest = frame(*indexed);
+    EXPECT_EQ(draws_, 1u);
+    EXPECT_EQ(batches_.quads, 1);
+    EXPECT_EQ(batches_.texture, indexed->getTexture());
+    EXPECT_FLOAT_EQ(batches_.last.tr.x, kSide);
+    EXPECT_FLOAT_EQ(batches_.last.tr.y, kSide);
+    EXPECT_FLOAT_EQ(batches_.last.bl.v, indexed->getTexture()->getMaxT());
+    // The stripes are 4 pixels wide, white from the left edge; rows count from the top.
+    for (int x : {1, 6, 9, 62}) {
+        const testsupport::Rgba expected =
+            (x / 4) % 2 ? testsupport::Rgba{0, 0, 0, 255} : testsupport::Rgba{255, 255, 255, 255};
+        for (int y : {kWindowHeight - 2, kWindowHeight - 33, kWindowHeight - 63})
+            EXPECT_TRUE(testsupport::near(testsupport::pixelAt(rest, kWindowWidth, x, y), expected))
+                << x << "," << y;
+    }
+    EXPECT_TRUE(testsupport::near(testsupport::pixelAt(rest, kWindowWidth, 100, 200), {0, 0, 0, 255}));
+
+    // A ripple whose front has no radius yet moves nothing: the mesh shows the rest picture,
+    // from the GL buffers in one indexed draw or strip by strip.
+    for (CZaviRippleSprite* r : {indexed.get(), strips.get()}) {
+        r->addRipple({32, 32}, RIPPLE_TYPE_DAMPED_WAVE, 4);
+        r->update(0.1f);
+    }
+    for (CZaviRippleSprite* r : {indexed.get(), strips.get()}) {
+        EXPECT_EQ(differing(frame(*r), rest), 0);
+        EXPECT_EQ(draws_, 1u);
+        EXPECT_EQ(batches_.quads, 0);
+        // The observer hears of each GL draw call: one for the whole mesh, one per strip.
+        EXPECT_EQ(batches_.direct, r == indexed.get() ? 1 : kRows);
+    }
+
+    // Live fronts distort the picture, alike both ways.
+    for (int step = 0; step < 5; ++step) {
+        indexed->update(0.1f);
+        strips->update(0.1f);
+    }
+    const std::vector<uint8_t> rippled = frame(*indexed);
+    EXPECT_GT(differing(rippled, rest), 100);
+    EXPECT_EQ(differing(frame(*strips), rippled), 0);
+
+    // A lost context: the mesh makes new buffers and draws the same.
+    ASSERT_TRUE(view_->recreateContext());
+    eng::GLStateCache::getInstance().invalidate();
+    eng::ShaderCache::getInstance().reloadDefaultShaders();
+    eng::TextureCache::getInstance().reloadAllTextures();
+    eng::Director::getInstance()->setGLDefaultValues();
+    EXPECT_EQ(differing(frame(*indexed), rippled), 0);
+
+    // Once the ripple has gone, the quad again.
+    for (int step = 0; step < 40; ++step) indexed->update(0.1f);
+    ASSERT_TRUE(indexed->getRippleList().empty());
+    EXPECT_EQ(differing(frame(*indexed), rest), 0);
+    EXPECT_EQ(batches_.quads, 1);
 }
 
 }  // namespace
