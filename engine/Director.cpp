@@ -189,8 +189,13 @@ void Director::stopAnimation() {
     animating_ = false;
 }
 
+void Director::setTimeSource(TimeSource source) {
+    timeSource_ = source;
+    hasLastTime_ = false;
+}
+
 double Director::frameDelta() {
-    double now = time::monotonicSeconds();
+    double now = timeSource_ ? timeSource_() : time::monotonicSeconds();
     double dt = hasLastTime_ ? now - lastTime_ : animationInterval_;
     lastTime_ = now;
     hasLastTime_ = true;
@@ -213,6 +218,17 @@ void Director::stepFrame(float dt) {
 
 bool Director::stepFrameOnDemand(float dt) {
     return drawScene(dt < 0 ? 0 : dt, true);
+}
+
+void Director::catchUpIdleTime() {
+    if (lastFrameDrawn_ || !animating_ || !hasLastTime_ || inFrame_) return;
+    const double dt = frameDelta();
+    inFrame_ = true;
+    totalTime_ += dt;
+    scheduler_->update(static_cast<float>(dt));
+    if (applyPendingScene() || scheduler_->lastUpdateMayHaveChanged()) setNeedsRedraw();
+    idleAllowance_ = 0;
+    inFrame_ = false;
 }
 
 double Director::nextFrameDelay() const {
@@ -299,6 +315,7 @@ void Director::reset() {
     hasLastTime_ = false;
     lastFrameDrawn_ = true;
     idleAllowance_ = 0;
+    timeSource_ = nullptr;
     setNeedsRedraw();
     deltaTime_ = 0;
     totalTime_ = 0;

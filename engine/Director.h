@@ -93,6 +93,13 @@ class Director {
     // starts with work waiting draws, and so does the one after it.
     void setPendingWorkQuery(std::function<bool()> query) { pendingWork_ = std::move(query); }
     bool wasLastFrameDrawn() const { return lastFrameDrawn_; }
+    // Input after an undrawn stretch (the host may have slept through it): the stretch goes to
+    // the timers now, so what the input starts begins with the next frame's own short step
+    // instead of jumping ahead by the whole stretch. Nothing when the last frame was drawn.
+    void catchUpIdleTime();
+    // The clock of mainLoop (the monotonic clock unless a test sets its own; nullptr restores it).
+    using TimeSource = double (*)();
+    void setTimeSource(TimeSource source);
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
@@ -121,6 +128,7 @@ class Director {
     RefPtr<ActionManager> actionManager_;
     RefPtr<TouchDispatcher> touchDispatcher_;
     std::function<bool()> pendingWork_;
+    TimeSource timeSource_ = nullptr;
     double animationInterval_ = 1.0 / 60;
     bool animating_ = false;
     bool hasLastTime_ = false;

@@ -126,14 +126,17 @@ void RendererHost::resume() {
     eng::Application::getInstance().enterForeground();
 }
 
-// A touch may change what a handler draws without a setter (pattern lines, the ripple).
+// A touch may change what a handler draws without a setter (pattern lines, the ripple); after
+// an undrawn stretch the timers catch up first, so what the touch starts does not jump ahead.
 void RendererHost::touchesBegin(int id, float x, float y) {
+    eng::Director::getInstance()->catchUpIdleTime();
     eng::Director::setNeedsRedraw();
     eng::Director::getInstance()->getTouchDispatcher()->touchesBegan(id, eng::Vec2{x, y});
 }
 
 void RendererHost::touchesMove(const std::vector<int>& ids, const std::vector<float>& xs,
                                const std::vector<float>& ys) {
+    eng::Director::getInstance()->catchUpIdleTime();
     eng::Director::setNeedsRedraw();
     std::vector<eng::Vec2> at = points(xs, ys);
     std::vector<int> which(ids.begin(), ids.begin() + std::min(ids.size(), at.size()));
@@ -141,12 +144,14 @@ void RendererHost::touchesMove(const std::vector<int>& ids, const std::vector<fl
 }
 
 void RendererHost::touchesEnd(int id, float x, float y) {
+    eng::Director::getInstance()->catchUpIdleTime();
     eng::Director::setNeedsRedraw();
     eng::Director::getInstance()->getTouchDispatcher()->touchesEnded(id, eng::Vec2{x, y});
 }
 
 void RendererHost::touchesCancel(const std::vector<int>& ids, const std::vector<float>& xs,
                                  const std::vector<float>& ys) {
+    eng::Director::getInstance()->catchUpIdleTime();
     eng::Director::setNeedsRedraw();
     std::vector<eng::Vec2> at = points(xs, ys);
     std::vector<int> which(ids.begin(), ids.begin() + std::min(ids.size(), at.size()));

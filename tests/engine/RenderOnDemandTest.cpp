@@ -157,6 +157,45 @@ TEST_F(RenderOnDemandTest, APollingTimerDrawsOnlyWhenItsSettersChangeSomething) 
     EXPECT_EQ(firings, 4);
 }
 
+double g_fakeNow = 0;
+double fakeNow() {
+    return g_fakeNow;
+}
+
+TEST_F(RenderOnDemandTest, AHostAsleepUntilTheDueTimeHandsTheWholeStretchOnButNotToWhatATouchStarts) {
+    int firings = 0;
+    node->schedule(
+        "every 5 s", [&](float) { ++firings; }, 5);
+    director->setTimeSource(&fakeNow);
+    director->startAnimation();
+    g_fakeNow = 100;
+    ASSERT_TRUE(director->mainLoopOnDemand());
+    g_fakeNow += kFrame;
+    ASSERT_FALSE(director->mainLoopOnDemand());
+    const double due = director->nextFrameDelay();
+    EXPECT_NEAR(due, 5 - kFrame, 1e-3);
+
+    // Asleep until the timer is due: that frame gets the whole stretch, far beyond the cap
+    // a stalled frame gets, and the timer fires on time.
+    g_fakeNow += due;
+    EXPECT_TRUE(director->mainLoopOnDemand());
+    EXPECT_NEAR(director->getDeltaTime(), due, 1e-3);
+    EXPECT_EQ(firings, 1);
+    g_fakeNow += kFrame;
+    ASSERT_FALSE(director->mainLoopOnDemand());
+
+    // A touch 4 s into the next stretch starts a one-second move: the 4 s go to the timers
+    // first, and the move's first frame is one frame long.
+    g_fakeNow += 4;
+    director->catchUpIdleTime();
+    node->runAction(eng::MoveBy::create(1, {30, 0}));
+    EXPECT_EQ(firings, 1);
+    g_fakeNow += kFrame;
+    EXPECT_TRUE(director->mainLoopOnDemand());
+    EXPECT_NEAR(node->getPositionX(), 1, 1e-3);
+    EXPECT_NEAR(director->nextFrameDelay(), 0, 1e-9);
+}
+
 struct DueCase {
     const char* name;
     std::function<void(eng::Scheduler&, void* target)> schedule;
