@@ -11,8 +11,7 @@ namespace {
 // Float steps of 1/fps rarely add up to an interval exactly; this keeps a timer of 0.1 s
 // stepped three times by 1/30 s from slipping a whole frame.
 constexpr double kTimeEpsilon = 1e-5;
-// Dead timers kept for reuse, at most; a few are made up front so that the first pause of a
-// running scene finds one.
+// Dead timers kept for reuse, at most, and the spare ones kept ready outside a step.
 constexpr std::size_t kMaxKeptTimers = 64;
 constexpr std::size_t kSpareTimers = 8;
 }  // namespace
@@ -47,7 +46,6 @@ struct Scheduler::UpdateEntry {
 Scheduler* Scheduler::create() {
     auto* scheduler = new Scheduler();
     scheduler->freeTimers_.reserve(kMaxKeptTimers);
-    for (std::size_t i = 0; i < kSpareTimers; ++i) scheduler->freeTimers_.push_back(new Timer());
     scheduler->autorelease();
     return scheduler;
 }
@@ -65,6 +63,10 @@ void Scheduler::schedule(Callback callback, void* target, const std::string& key
     // Scheduling a key again starts it over with the new parameters.
     unschedule(key, target);
     Timer* timer = takeTimer();
+    // Spares are made outside a step (a scene being built, a touch, a task), so that what the
+    // callbacks of a running scene schedule (a label's pause and its end) finds a timer ready.
+    if (!updating_)
+        while (freeTimers_.size() < kSpareTimers) freeTimers_.push_back(new Timer());
     timer->callback = std::move(callback);
     timer->target = target;
     timer->key = key;
