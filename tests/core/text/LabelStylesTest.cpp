@@ -154,7 +154,8 @@ TEST_F(LabelStyles, NameGivesClassMaskAndInterval) {
             ASSERT_EQ(type, row.type);
             eng::RefPtr<CLabelBase> label(make(type));
             ASSERT_NE(label, nullptr);
-            EXPECT_EQ(typeid(*label), row.cls);
+            const CLabelBase& made = *label;
+            EXPECT_EQ(typeid(made), row.cls);
             EXPECT_EQ(label->getLabelType(), row.type);
             EXPECT_FLOAT_EQ(label->getAnimationInterval(), row.interval);
             EXPECT_EQ(label->isMaskShow(), row.maskShownWhenIdle);
