@@ -11,6 +11,7 @@
 #include "engine/render/TextureCache.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Sanitizer.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -64,11 +65,13 @@ class Watchdog {
     std::thread thread_;
 };
 
-constexpr std::chrono::seconds kGuardTime{120};
+constexpr std::chrono::seconds kGuardTime{120 * testsupport::kGuardTimeFactor};
 constexpr int kFrames = 5;
 
-// Resident memory of the process in MiB (Linux).
+// Memory the process holds in MiB: resident pages (Linux), or under TSan the live heap, since its
+// allocator and shadow memory give pages back to the system seconds after they are freed.
 long residentMiB() {
+    if (testsupport::kThreadSanitizer) return static_cast<long>(testsupport::sanitizerHeapBytes() >> 20);
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;

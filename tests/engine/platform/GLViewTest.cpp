@@ -116,11 +116,11 @@ TEST(GLView, RecreatedContextStartsAfresh) {
     ASSERT_TRUE(glIsTexture(texture) || texture != 0);
     glClearColor(0, 1, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    EGLContext before = eglGetCurrentContext();
 
+    // The new context may well get the old one's freed handle back, so freshness shows in its
+    // objects and pixels, not in the handle.
     ASSERT_TRUE(view->recreateContext());
     EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
-    EXPECT_NE(eglGetCurrentContext(), before);
     EXPECT_FALSE(glIsTexture(texture));
     std::vector<uint8_t> pixels;
     ASSERT_TRUE(view->readPixels(pixels));
