@@ -183,8 +183,6 @@ void FrameRecording::cleared(GLbitfield mask, const eng::Color4F& color) {
 }
 
 std::size_t FrameRecording::targetFor(GLuint engineTexture, int width, int height) {
-    for (std::size_t i = 0; i < targets_.size(); ++i)
-        if (targets_[i].engineTexture == engineTexture && engineTexture != 0) return i;
     Target target;
     target.engineTexture = engineTexture;
     target.width = width;
@@ -195,6 +193,14 @@ std::size_t FrameRecording::targetFor(GLuint engineTexture, int width, int heigh
         target.height = texture->getPixelsHigh();
         target.format = texture->getPixelFormat();
         break;
+    }
+    // A texture name the GL gave out again (a render texture made anew) may come with another
+    // size or format: that is another target.
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        const Target& known = targets_[i];
+        if (engineTexture != 0 && known.engineTexture == engineTexture && known.width == target.width &&
+            known.height == target.height && known.format == target.format)
+            return i;
     }
     targets_.push_back(target);
     return targets_.size() - 1;

@@ -176,8 +176,12 @@ GLuint FrameReplay::textureFor(const eng::Texture2D* texture) const {
     const GLuint name = texture->getName();
     // What the engine drew into a target is sampled from the replay's own drawing of it.
     const std::vector<FrameRecording::Target>& targets = recording_->targets();
-    for (std::size_t i = 0; i < targets.size(); ++i)
-        if (targets[i].engineTexture == name) return targets_[i].texture;
+    for (std::size_t i = targets.size(); i-- > 0;) {
+        const FrameRecording::Target& target = targets[i];
+        if (target.engineTexture == name && target.width == texture->getPixelsWide() &&
+            target.height == texture->getPixelsHigh() && target.format == texture->getPixelFormat())
+            return targets_[i].texture;
+    }
     return name;
 }
 
