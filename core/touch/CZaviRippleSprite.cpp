@@ -397,10 +397,13 @@ void CZaviRippleSprite::applyRippleToLattice(const _rippleData& ripple) {
         float guess = static_cast<float>(x) * perColumn;
         // NaN reads as 0.
         guess = guess > 0 ? guess : 0;
-        const auto limit = static_cast<float>(points);
+        // The guess is the answer or one short of it; the step to it is taken without a branch,
+        // and the loops, which then hardly ever run, make sure.
+        const auto limit = static_cast<float>(points - 1);
         auto i = static_cast<std::size_t>(guess < limit ? guess : limit);
-        while (i > 0 && !before(i - 1)) --i;
+        i += static_cast<std::size_t>(before(i));
         while (i < points && before(i)) ++i;
+        while (i > 0 && !before(i - 1)) --i;
         return i;
     };
     const auto lastColumn = static_cast<std::size_t>(m_nLatticeColumns);
