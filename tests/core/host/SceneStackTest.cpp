@@ -138,6 +138,10 @@ TEST_F(SceneStackTest, EveryOrderOfFiveTasksKeepsAtMostOneSceneOverTheWallpaper)
         eng::AutoreleasePool::current().drain();
         return eng::Ref::liveObjectCount();
     };
+    // Every kind of task once first: what the first use of a kind makes once for the process is
+    // not what an order leaves behind, and run alone this test would count it as left.
+    startOver();
+    for (int step = 0; step < kSteps; ++step) play(static_cast<Step>(step));
     startOver();
     const std::size_t baseline = settle();
 
