@@ -172,6 +172,7 @@ class COrinSence : public eng::Layer {
 
     // --- layer behaviour -----------------------------------------------------------------------
     void update(float dt) override;
+    bool isUpdateIdle() const override;
     void onEnter() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch* touch) override;

@@ -52,6 +52,12 @@ void COrinSence::onBackgroundTextureShown(eng::Texture2D* texture) {
         ripple->setTexture(texture);
 }
 
+bool COrinSence::isUpdateIdle() const {
+    // The layer's update only steps the touch ripple, so it rests whenever the ripple does.
+    eng::Node* effect = CQMTouchMgr::getInstance()->getCurrentEffect();
+    return !effect || effect->isUpdateIdle();
+}
+
 void COrinSence::updateTouchEffect(float dt) {
     CQMTouchMgr::getInstance()->update(dt);
 }
