@@ -4,6 +4,7 @@
 // Counters: "allocs/frame" (operator new calls per frame over the timed frames), "actions"
 // (running actions after the last frame), "draws/frame" (GL draw calls per frame).
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/HeadlessScreen.h"
 #include "engine/Director.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/FadeIn.h"
@@ -97,11 +98,7 @@ constexpr int kScreenHeight = 1920;
 
 // A full-screen picture under 3D waves on a 16 × 16 grid: capture, mesh and draw per frame.
 void BM_Waves3DFrame(benchmark::State& state) {
-    static eng::GLView* view = [] {
-        eng::GLView* created = eng::GLView::createHeadless(kScreenWidth, kScreenHeight);
-        if (created) created->retain();
-        return created;
-    }();
+    eng::GLView* view = benchsupport::headlessScreen(kScreenWidth, kScreenHeight);
     if (!view) {
         state.SkipWithError("no headless GL context");
         return;

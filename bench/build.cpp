@@ -6,6 +6,8 @@
 // ready to draw its first frame: nodes made, textures uploaded, glFinish. The decode reference
 // reads and decodes each picture file the texture cache loaded during a recorded build, in the
 // same iteration, so "ratio" = build / decode compares figures of the same machine load.
+#include "bench/support/HeadlessScreen.h"
+#include "bench/support/ThemeCases.h"
 #include "core/host/HostCaches.h"
 #include "core/host/SceneBridge.h"
 #include "core/scene/COrinSence.h"
@@ -23,34 +25,23 @@
 
 #include <GLES2/gl2.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
+using benchsupport::ThemeCase;
+
 constexpr int kFrameWidth = 1080;
 constexpr int kFrameHeight = 1920;
 
 eng::GLView* view() {
-    static eng::GLView* v = [] {
-        eng::GLView* created = eng::GLView::createHeadless(kFrameWidth, kFrameHeight);
-        if (created) created->retain();
-        return created;
-    }();
-    return v;
+    return benchsupport::headlessScreen(kFrameWidth, kFrameHeight);
 }
-
-struct ThemeCase {
-    std::string name;
-    std::string root;
-    int sceneType = 0;
-};
 
 // The state a fresh theme load starts from: what the host purges at a scene replacement, and
 // the pictures decoded ahead of a build.
@@ -186,18 +177,7 @@ int main(int argc, char** argv) {
     const char* noPrefetch = std::getenv("THEMECORE_BENCH_NO_PREFETCH");
     if (noPrefetch && *noPrefetch && std::strcmp(noPrefetch, "0") != 0)
         eng::DecodedImageCache::getInstance().setMaxBytes(0);
-    const std::filesystem::path themes = std::filesystem::path(THEMECORE_SOURCE_DIR) / "themes";
-    std::vector<ThemeCase> cases;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(themes, error)) {
-        if (std::filesystem::is_regular_file(entry.path() / "lwp.xml", error))
-            cases.push_back(
-                {entry.path().filename().string(), entry.path().string(), COrinSence::kSceneTypeWallpaper});
-    }
-    std::sort(cases.begin(), cases.end(),
-              [](const ThemeCase& a, const ThemeCase& b) { return a.name < b.name; });
-    cases.push_back({"default-lock", (themes / "default").string(), COrinSence::kSceneTypeLockScreen});
-    for (const ThemeCase& theme : cases) {
+    for (const ThemeCase& theme : benchsupport::repositoryThemes()) {
         benchmark::RegisterBenchmark(("BM_ThemeBuild/" + theme.name).c_str(), BM_ThemeBuild, theme)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();

@@ -5,6 +5,7 @@
 // "allocs/step" or "allocs/frame" (operator new calls, over the timed iterations),
 // "draws/frame" (the engine's count), "glDraws/frame" (GL draw calls), "particles".
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/HeadlessScreen.h"
 #include "core/scene/COrinSence.h"
 #include "core/touch/CZaviRippleSprite.h"
 #include "engine/Director.h"
@@ -37,9 +38,8 @@ constexpr float kChildlessAge = 1.3f;
 eng::GLView* view() {
     static eng::GLView* headless = [] {
         eng::FileUtils::getInstance().setAssetRoot(THEMECORE_ASSET_DIR);
-        eng::GLView* created = eng::GLView::createHeadless(kWidth, kHeight);
+        eng::GLView* created = benchsupport::headlessScreen(kWidth, kHeight);
         if (created) {
-            created->retain();
             created->setFrameSize(kWidth, kHeight);
             eng::Director::getInstance()->setOpenGLView(created);
         }

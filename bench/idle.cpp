@@ -5,6 +5,7 @@
 // undrawn (timers, actions and the task queue still step; the host then asks for the next
 // change) and one ordinary frame that draws, clears and finishes, in the same run.
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/HeadlessScreen.h"
 #include "core/scene/COrinSence.h"
 #include "engine/Director.h"
 #include "engine/base/AutoreleasePool.h"
@@ -37,12 +38,7 @@ constexpr int64_t kPinnedMoment = 1798020005;  // 2026-12-23 10:00:05 UTC
 constexpr double kRepinBefore = 10;
 
 eng::GLView* view() {
-    static eng::GLView* v = [] {
-        eng::GLView* created = eng::GLView::createHeadless(kFrameWidth, kFrameHeight);
-        if (created) created->retain();
-        return created;
-    }();
-    return v;
+    return benchsupport::headlessScreen(kFrameWidth, kFrameHeight);
 }
 
 // The default theme with its background only: its decorations animate without end.
@@ -55,9 +51,10 @@ std::string clockOnlyTheme() {
     fs::create_directories(root, error);
     fs::copy(source / "bg", root / "bg", fs::copy_options::recursive, error);
     if (error) return {};
-    std::ofstream(root / "lwp.xml") << "<lwp width=\"1080\" height=\"1920\">\n"
-                                       "  <bg><image src=\"bg/background.png\" width=\"54\" height=\"96\" x=\"0\"/></bg>\n"
-                                       "</lwp>\n";
+    std::ofstream(root / "lwp.xml")
+        << "<lwp width=\"1080\" height=\"1920\">\n"
+           "  <bg><image src=\"bg/background.png\" width=\"54\" height=\"96\" x=\"0\"/></bg>\n"
+           "</lwp>\n";
     return root.string();
 }
 
@@ -81,8 +78,8 @@ void BM_IdleFrame(benchmark::State& state) {
         director->setOpenGLView(v);
         eng::TimeOfDay::setFixed(kPinnedMoment);
         eng::Scene* scene = eng::Scene::create();
-        COrinSence* layer =
-            COrinSence::buildThemeLayer(root + "/lwp.xml", root, COrinSence::kSceneTypeLockScreen, kClockOnly);
+        COrinSence* layer = COrinSence::buildThemeLayer(root + "/lwp.xml", root,
+                                                        COrinSence::kSceneTypeLockScreen, kClockOnly);
         if (!scene || !layer) {
             state.SkipWithError("the lock screen does not build");
             director->reset();

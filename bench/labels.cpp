@@ -3,6 +3,7 @@
 // rewriting its quads (target: no heap allocation).
 // Counters: "allocs/op" (operator new calls per iteration).
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/HeadlessScreen.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/LabelAtlas.h"
@@ -24,12 +25,7 @@
 namespace {
 
 eng::GLView* view() {
-    static eng::GLView* headless = [] {
-        eng::GLView* created = eng::GLView::createHeadless(64, 64);
-        if (created) created->retain();
-        return created;
-    }();
-    return headless;
+    return benchsupport::headlessScreen(64, 64);
 }
 
 std::string chineseParagraph() {

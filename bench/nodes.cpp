@@ -4,6 +4,7 @@
 // "draws/frame" (1 for one batched run of sprites), "allocs/frame" (operator new calls per
 // frame; a steady frame makes none).
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/HeadlessScreen.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/base/AutoreleasePool.h"
@@ -31,12 +32,7 @@ constexpr int kFrameHeight = 1920;
 constexpr float kFrameTime = 1.0f / 60;
 
 eng::GLView* view() {
-    static eng::GLView* v = [] {
-        eng::GLView* created = eng::GLView::createHeadless(kFrameWidth, kFrameHeight);
-        if (created) created->retain();
-        return created;
-    }();
-    return v;
+    return benchsupport::headlessScreen(kFrameWidth, kFrameHeight);
 }
 
 // Sprites that drift on their own update, as theme decorations do on their actions.

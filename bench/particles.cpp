@@ -3,6 +3,7 @@
 // Counters: "allocs/frame" (operator new calls per frame, measured over the timed frames),
 // "particles" (live after the last frame), "draws/frame" (GL draw calls per frame).
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/HeadlessScreen.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/particles/ParticleSystemQuad.h"
@@ -27,12 +28,7 @@ constexpr unsigned int kParticles = 10000;
 constexpr float kFrameTime = 1 / 60.0f;
 
 eng::GLView* view() {
-    static eng::GLView* headless = [] {
-        eng::GLView* created = eng::GLView::createHeadless(kFrameSide, kFrameSide);
-        if (created) created->retain();
-        return created;
-    }();
-    return headless;
+    return benchsupport::headlessScreen(kFrameSide, kFrameSide);
 }
 
 eng::Texture2D* dotTexture() {

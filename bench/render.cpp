@@ -4,6 +4,7 @@
 // 16384 quads), "allocs/frame" (operator new calls per frame; a steady frame makes none).
 // Also the decode time of a 1080 × 1920 PNG and JPEG held in memory.
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/HeadlessScreen.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/GLView.h"
@@ -29,12 +30,7 @@ constexpr int kFrameWidth = 1080;
 constexpr int kFrameHeight = 1920;
 
 eng::GLView* view() {
-    static eng::GLView* v = [] {
-        eng::GLView* created = eng::GLView::createHeadless(kFrameWidth, kFrameHeight);
-        if (created) created->retain();
-        return created;
-    }();
-    return v;
+    return benchsupport::headlessScreen(kFrameWidth, kFrameHeight);
 }
 
 eng::Texture2D* solidTexture(uint8_t r, uint8_t g, uint8_t b) {

@@ -1,6 +1,7 @@
 // Animated text labels: one tick of a style that re-renders its text image (a new render
 // texture, the text and the masks multiplied in, a new sprite), for a short Latin label and a
 // long wrapped Chinese one. Counter: "draws/tick" (draw calls the tick makes).
+#include "bench/support/HeadlessScreen.h"
 #include "core/text/CLabelBase.h"
 #include "core/text/CLabelFactory.h"
 #include "engine/Director.h"
@@ -19,11 +20,7 @@
 namespace {
 
 eng::GLView* view() {
-    static eng::GLView* created = [] {
-        eng::GLView* v = eng::GLView::createHeadless(720, 1280);
-        if (v) v->retain();
-        return v;
-    }();
+    eng::GLView* created = benchsupport::headlessScreen(720, 1280);
     if (created) {
         created->makeCurrent();
         eng::Director::getInstance()->setOpenGLView(created);

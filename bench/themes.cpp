@@ -11,6 +11,8 @@
 // (those of the GL driver are counted apart and not traced).
 #include "bench/support/FrameRecording.h"
 #include "bench/support/FrameReplay.h"
+#include "bench/support/HeadlessScreen.h"
+#include "bench/support/ThemeCases.h"
 #include "core/host/HostCaches.h"
 #include "core/host/SceneBridge.h"
 #include "core/scene/COrinSence.h"
@@ -40,13 +42,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <new>
 #include <string>
 #include <vector>
 
 namespace {
+
+using benchsupport::ThemeCase;
+
 std::atomic<unsigned long long> g_allocations{0};
 bool g_traceNext = false;
 int g_tracesLeft = 0;
@@ -120,12 +124,7 @@ constexpr int kWarmUpFrames = 120;
 constexpr int kRecordedFrames = 60;
 
 eng::GLView* view() {
-    static eng::GLView* v = [] {
-        eng::GLView* created = eng::GLView::createHeadless(kFrameWidth, kFrameHeight);
-        if (created) created->retain();
-        return created;
-    }();
-    return v;
+    return benchsupport::headlessScreen(kFrameWidth, kFrameHeight);
 }
 
 // Bytes of the live textures not in `before` (made since).
@@ -151,12 +150,6 @@ double peakRss() {
 void resetPeakRss() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
-
-struct ThemeCase {
-    std::string name;
-    std::string root;
-    int sceneType = 0;
-};
 
 // What the host's cache purges do when a theme's scene is replaced.
 void purgeAsOnReplace() {
@@ -312,18 +305,7 @@ int main(int argc, char** argv) {
     tzset();
     eng::setLogLevel(eng::LogLevel::Warning);
     eng::FileUtils::getInstance().setAssetRoot(THEMECORE_ASSET_DIR);
-    const std::filesystem::path themes = std::filesystem::path(THEMECORE_SOURCE_DIR) / "themes";
-    std::vector<ThemeCase> cases;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(themes, error)) {
-        if (std::filesystem::is_regular_file(entry.path() / "lwp.xml", error))
-            cases.push_back(
-                {entry.path().filename().string(), entry.path().string(), COrinSence::kSceneTypeWallpaper});
-    }
-    std::sort(cases.begin(), cases.end(),
-              [](const ThemeCase& a, const ThemeCase& b) { return a.name < b.name; });
-    cases.push_back({"default-lock", (themes / "default").string(), COrinSence::kSceneTypeLockScreen});
-    for (const ThemeCase& theme : cases) {
+    for (const ThemeCase& theme : benchsupport::repositoryThemes()) {
         benchmark::RegisterBenchmark(("BM_ThemeFrame/" + theme.name).c_str(), BM_ThemeFrame, theme)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
