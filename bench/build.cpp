@@ -8,6 +8,7 @@
 // same iteration, so "ratio" = build / decode compares figures of the same machine load.
 #include "bench/support/HeadlessScreen.h"
 #include "bench/support/ThemeCases.h"
+#include "bench/support/ThemeProgram.h"
 #include "core/host/HostCaches.h"
 #include "core/host/SceneBridge.h"
 #include "core/scene/COrinSence.h"
@@ -169,10 +170,7 @@ void BM_ThemeBuild(benchmark::State& state, const ThemeCase& theme) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("TZ", "UTC", 0);
-    tzset();
-    eng::setLogLevel(eng::LogLevel::Warning);
-    eng::FileUtils::getInstance().setAssetRoot(THEMECORE_ASSET_DIR);
+    benchsupport::prepareThemeProgram();
     // For comparison: every picture decoded on the render thread where it is asked for.
     const char* noPrefetch = std::getenv("THEMECORE_BENCH_NO_PREFETCH");
     if (noPrefetch && *noPrefetch && std::strcmp(noPrefetch, "0") != 0)
@@ -182,9 +180,5 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 // change) and one ordinary frame that draws, clears and finishes, in the same run.
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/HeadlessScreen.h"
+#include "bench/support/ThemeProgram.h"
 #include "core/scene/COrinSence.h"
 #include "engine/Director.h"
 #include "engine/base/AutoreleasePool.h"
@@ -126,18 +127,13 @@ void BM_IdleFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = perFrame(double(allocations));
 }
 
-BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
+// A fixed count: the timed idle frames are so cheap that reaching the usual minimum time with
+// them would take thousands of the drawn frames measured beside them (minutes).
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(600);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("TZ", "UTC", 0);
-    tzset();
-    eng::setLogLevel(eng::LogLevel::Warning);
-    eng::FileUtils::getInstance().setAssetRoot(THEMECORE_ASSET_DIR);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    benchsupport::prepareThemeProgram();
+    return benchsupport::runBenchmarks(argc, argv);
 }

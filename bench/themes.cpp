@@ -13,6 +13,7 @@
 #include "bench/support/FrameReplay.h"
 #include "bench/support/HeadlessScreen.h"
 #include "bench/support/ThemeCases.h"
+#include "bench/support/ThemeProgram.h"
 #include "core/host/HostCaches.h"
 #include "core/host/SceneBridge.h"
 #include "core/scene/COrinSence.h"
@@ -301,18 +302,11 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("TZ", "UTC", 0);
-    tzset();
-    eng::setLogLevel(eng::LogLevel::Warning);
-    eng::FileUtils::getInstance().setAssetRoot(THEMECORE_ASSET_DIR);
+    benchsupport::prepareThemeProgram();
     for (const ThemeCase& theme : benchsupport::repositoryThemes()) {
         benchmark::RegisterBenchmark(("BM_ThemeFrame/" + theme.name).c_str(), BM_ThemeFrame, theme)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv);
 }
