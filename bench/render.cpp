@@ -80,9 +80,11 @@ void runFrames(benchmark::State& state, bool alternate) {
     frame();  // warm-up: buffers reach their size
     const unsigned long long allocationsBefore = benchsupport::allocationCount();
     for (auto _ : state) frame();
+    // Read before any counter is set: the counter map's own nodes are allocations too.
+    const unsigned long long allocations = benchsupport::allocationCount() - allocationsBefore;
+    state.counters["allocs/frame"] =
+        double(allocations) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["draws/frame"] = double(renderer.drawCallCount());
-    state.counters["allocs/frame"] = double(benchsupport::allocationCount() - allocationsBefore) /
-                                     double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 void BM_BatchedQuads(benchmark::State& state) {
