@@ -9,6 +9,7 @@
 //
 // THEMECORE_BENCH_TRACE_ALLOC=N prints backtraces of the first N allocations in timed frames
 // (those of the GL driver are counted apart and not traced).
+#include "bench/support/AllocationCounter.h"
 #include "bench/support/FrameRecording.h"
 #include "bench/support/FrameReplay.h"
 #include "bench/support/HeadlessScreen.h"
@@ -44,7 +45,6 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -52,7 +52,6 @@ namespace {
 
 using benchsupport::ThemeCase;
 
-std::atomic<unsigned long long> g_allocations{0};
 bool g_traceNext = false;
 int g_tracesLeft = 0;
 bool g_inTimedFrame = false;
@@ -69,8 +68,8 @@ bool calledFromDriver(void* caller) {
            std::strstr(info.dli_fname, "gallium") || std::strstr(info.dli_fname, "libGL");
 }
 
-void countAllocation(void* caller) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+// Each allocation, after the shared counter has counted it.
+void observeAllocation(void* caller) {
     // Only inside timed frames: dladdr would slow down building the scene.
     if (g_inTimedFrame && calledFromDriver(caller)) {
         g_driverAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -86,35 +85,6 @@ void countAllocation(void* caller) {
         t_inTrace = false;
     }
 }
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    countAllocation(__builtin_return_address(0));
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    countAllocation(__builtin_return_address(0));
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
-
-namespace {
 
 constexpr int kFrameWidth = 1080;
 constexpr int kFrameHeight = 1920;
@@ -231,14 +201,14 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
         for (auto _ : state) {
             renderer.resetDrawCallCount();
             g_traceNext = g_tracesLeft > 0;
-            const unsigned long long before = g_allocations.load();
+            const unsigned long long before = benchsupport::allocationCount();
             const unsigned long long driverBefore = g_driverAllocations.load();
             g_inTimedFrame = true;
             auto start = std::chrono::steady_clock::now();
             director->stepFrame(kFrameTime);
             g_inTimedFrame = false;
             const unsigned long long driverMade = g_driverAllocations.load() - driverBefore;
-            const unsigned long long made = g_allocations.load() - before - driverMade;
+            const unsigned long long made = benchsupport::allocationCount() - before - driverMade;
             driverAllocations += driverMade;
             g_traceNext = false;
             draws += renderer.drawCallCount();
@@ -303,6 +273,7 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
 
 int main(int argc, char** argv) {
     benchsupport::prepareThemeProgram();
+    benchsupport::setAllocationObserver(observeAllocation);
     for (const ThemeCase& theme : benchsupport::repositoryThemes()) {
         benchmark::RegisterBenchmark(("BM_ThemeFrame/" + theme.name).c_str(), BM_ThemeFrame, theme)
             ->Unit(benchmark::kMillisecond)

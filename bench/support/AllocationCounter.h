@@ -7,4 +7,9 @@ namespace benchsupport {
 // operator new calls since the program started.
 unsigned long long allocationCount();
 
+// Called on every operator new after it is counted, with the address operator new was called
+// from, so a benchmark can tell whose allocation it is or trace it. nullptr: none.
+using AllocationObserver = void (*)(void* caller);
+void setAllocationObserver(AllocationObserver observer);
+
 }  // namespace benchsupport
