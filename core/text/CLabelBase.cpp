@@ -34,10 +34,13 @@ CLabelBase::PositionObserver& positionObserver() {
 
 }  // namespace
 
-CLabelBase::CLabelBase(bool touchable) : touchable(touchable) {}
+CLabelBase::CLabelBase(bool touchable)
+    : touchable(touchable), selfLink_(std::make_shared<CLabelBase*>(this)) {}
 
 CLabelBase::~CLabelBase() {
     // A label destroyed on stage has had no onExit; the delegate base unregisters it anyway.
+    *selfLink_ = nullptr;
+    releaseTextTarget();
 }
 
 CLabelBase* CLabelBase::create(const std::string& text, bool touchable, const std::string& fontName,
@@ -168,9 +171,42 @@ eng::Sprite* CLabelBase::getTextSprite() {
 
 eng::RenderTexture* CLabelBase::textTargetFor(int width, int height) {
     const eng::Size size{static_cast<float>(width), static_cast<float>(height)};
-    if (!textTarget_ || textTarget_->getContentSize() != size)
-        textTarget_ = eng::RenderTexture::create(width, height);
-    return textTarget_.get();
+    if (textTarget_ && textTarget_->getContentSize() == size) return textTarget_.get();
+    releaseTextTarget();
+    eng::RenderTexture* target = eng::RenderTexture::create(width, height);
+    if (!target) return nullptr;
+    // Reading every render back (to survive a context loss) cost more than the render itself.
+    target->setKeepContent(false);
+    target->getTexture()->setRecreateFunction([link = selfLink_](eng::Texture2D*) {
+        // Redrawn at the next visit: the pictures it draws may not have come back yet.
+        if (CLabelBase* label = *link) label->textLost_ = true;
+        eng::Director::setNeedsRedraw();
+    });
+    textTarget_ = target;
+    return target;
+}
+
+void CLabelBase::releaseTextTarget() {
+    if (!textTarget_) return;
+    eng::Texture2D* texture = textTarget_->getTexture();
+    eng::Sprite* shown = getTextImage();
+    const bool showsIt = shown && shown->getTexture() == texture;
+    // The render texture and its own sprite hold the texture; so does the text image showing it.
+    const unsigned ownHolds = 2 + (showsIt ? 1 : 0);
+    const bool heldElsewhere = textTarget_->getReferenceCount() > 1 ||
+                               texture->getReferenceCount() > ownHolds ||
+                               (showsIt && shown->getReferenceCount() > 1);
+    if (heldElsewhere) textTarget_->keepCurrentContent();
+    texture->setRecreateFunction(nullptr);
+    textTarget_ = nullptr;
+}
+
+void CLabelBase::visit() {
+    if (textLost_ && isVisible()) {
+        textLost_ = false;
+        getTextSprite();
+    }
+    eng::Node::visit();
 }
 
 eng::Sprite* CLabelBase::renderTextSprite(const std::function<void()>& drawMasks) {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace eng {
@@ -99,6 +100,8 @@ class CLabelBase : public eng::Node, public eng::TouchDelegate {
     virtual void registerWithTouchDispatcher();
     void onEnter() override;
     void onExit() override;
+    // Draws the text image again first when a lost GL context took its content.
+    void visit() override;
 
     // Reports a position to the host: x / window width and 1 − y / window height, as "%f".
     void updatePosition(float x, float y);
@@ -162,8 +165,16 @@ class CLabelBase : public eng::Node, public eng::TouchDelegate {
     // The render texture of the text image for the current text size, drawn into again on
     // every tick so that an animated label allocates nothing while its text stays the same.
     eng::RenderTexture* textTargetFor(int width, int height);
+    // Lets go of the text image's render texture. Its content is redrawn by this label after a
+    // context loss, not read back at every render; one that someone else still holds is read
+    // back once here, so it comes back after a loss without the label.
+    void releaseTextTarget();
 
     bool registeredForTouches_ = false;
     eng::RefPtr<eng::RenderTexture> textTarget_;
+    // The label as the text image's recreate function sees it: cleared when the label goes,
+    // as the texture may outlive it.
+    std::shared_ptr<CLabelBase*> selfLink_;
+    bool textLost_ = false;
     unsigned textRenders_ = 0;
 };

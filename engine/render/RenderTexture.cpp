@@ -166,6 +166,22 @@ void RenderTexture::end() {
     begun_ = false;
 }
 
+void RenderTexture::setKeepContent(bool keep) {
+    keepContent_ = keep;
+    if (!keep) texture_->takeKeptPixels();
+}
+
+bool RenderTexture::keepCurrentContent() {
+    if (begun_) {
+        ENG_LOG_WARN(kTag, "content kept while drawing");
+        return false;
+    }
+    std::vector<uint8_t> content = texture_->takeKeptPixels();
+    if (!readFramebuffer(content)) return false;
+    texture_->keepPixels(std::move(content));
+    return true;
+}
+
 void RenderTexture::clear(float r, float g, float b, float a) {
     beginWithClear(r, g, b, a);
     end();

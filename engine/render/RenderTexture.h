@@ -7,7 +7,8 @@
 //
 // After a context loss the framebuffer is remade on the next begin(), and the content comes
 // back from the pixels kept at the last end() (small textures, by default) or from the
-// texture's recreate function.
+// texture's recreate function. Keeping costs a read back at every end(); an owner that can draw
+// the content again turns it off and sets the recreate function instead.
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
 #include "engine/render/Texture2D.h"
@@ -50,9 +51,12 @@ class RenderTexture : public Node {
     // PNG or JPEG by the file's extension (any case), through a temporary name.
     bool saveToFile(const std::string& path) const;
 
-    // Whether end() keeps a copy of the content for reloading after a context loss.
-    void setKeepContent(bool keep) { keepContent_ = keep; }
+    // Whether end() keeps a copy of the content for reloading after a context loss. Turning it
+    // off drops the copy kept so far, which would bring back stale content.
+    void setKeepContent(bool keep);
     bool isKeepContent() const { return keepContent_; }
+    // Keeps a copy of the current content once (for a texture its redrawing owner lets go of).
+    bool keepCurrentContent();
 
     void visit() override;
 

@@ -7,12 +7,42 @@
 #include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/RequiredFonts.h"
 
 #include <gtest/gtest.h>
 
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <vector>
+
 namespace texttest {
+
+// A texture's RGBA as GL holds it (rows from the bottom), read through a framebuffer of its own:
+// a label's text image keeps no copy of its pixels.
+inline bool texturePixels(eng::Texture2D* texture, std::vector<uint8_t>& rgba) {
+    if (!texture || !texture->getName()) return false;
+    eng::Renderer::getInstance().flush();
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        rgba.resize(static_cast<std::size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, texture->getPixelsWide(), texture->getPixelsHigh(), GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &framebuffer);
+    return complete && glGetError() == GL_NO_ERROR;
+}
 
 class LabelFixture : public testing::Test {
   protected:

@@ -101,10 +101,9 @@ struct TextImage {
 
 bool textImageOf(const CLabelBase* label, TextImage& image) {
     eng::Sprite* sprite = label->getTextImage();
-    if (!sprite || !sprite->getTexture() || !sprite->getTexture()->hasKeptPixels()) return false;
+    if (!sprite || !texttest::texturePixels(sprite->getTexture(), image.rgba)) return false;
     image.width = sprite->getTexture()->getPixelsWide();
     image.height = sprite->getTexture()->getPixelsHigh();
-    image.rgba = sprite->getTexture()->keptPixels();
     return true;
 }
 

@@ -283,19 +283,21 @@ TEST_F(LabelStyles, TicksDrawAgainIntoTheShownTextImageWhileTheTextSizeStays) {
     }
 }
 
-TEST_F(LabelStyles, AColourBandDrawnInPlaceShowsInTheKeptImage) {
+TEST_F(LabelStyles, AColourBandDrawnInPlaceShowsInTheTextImage) {
     // Plain text, then band 0 over it: the same texture must hold the tinted text afterwards.
     auto* label = started<CColorChangeLabel>(kLabelColorChange);
     ASSERT_NE(label, nullptr);
     ASSERT_NE(label->getBandSprite(0), nullptr);
     eng::Texture2D* texture = label->getTextImage()->getTexture();
-    ASSERT_TRUE(texture->hasKeptPixels());
-    const std::vector<uint8_t> plain = texture->keptPixels();
+    std::vector<uint8_t> plain, tinted, again;
+    ASSERT_TRUE(texttest::texturePixels(texture, plain));
     ticks(label, 1);
     ASSERT_EQ(label->getTextImage()->getTexture(), texture);
-    EXPECT_NE(texture->keptPixels(), plain);
+    ASSERT_TRUE(texttest::texturePixels(texture, tinted));
+    EXPECT_NE(tinted, plain);
     ticks(label, 3);  // bands 1 and 2, then plain text again
-    EXPECT_EQ(texture->keptPixels(), plain);
+    ASSERT_TRUE(texttest::texturePixels(texture, again));
+    EXPECT_EQ(again, plain);
 }
 
 TEST_F(LabelStyles, LeftFlowMasksMoveTenPointsATickAndWrap) {
