@@ -2,6 +2,7 @@
 
 #include "core/scene/CInfoManager.h"
 #include "core/scene/CModifierActionBuilder.h"
+#include "core/scene/PackagedPictures.h"
 #include "core/theme/CBackgroundInfo.h"
 #include "core/theme/CDecorationInfo.h"
 #include "core/theme/CEffectInfo.h"
@@ -11,8 +12,10 @@
 #include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/platform/DecodedImageCache.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
 
 #include <algorithm>
 #include <vector>
@@ -93,10 +96,48 @@ COrinSence* COrinSence::buildThemeLayer(const std::string& lockerXmlPath, const 
                                         int sceneType, int lockType) {
     // The theme's pictures decode on worker threads while the nodes are made here.
     eng::DecodedImageCache::Scope prefetch(themeRoot);
+    eng::FileUtils::RootScope resolvedRoots;
+    // Nodes are made with pictures sized from their headers; the pixels follow at the end.
+    eng::TextureCache::DeferredUploads uploads;
     COrinSence* layer = create();
     if (!layer) return nullptr;
     if (!layer->GeneralSence(lockerXmlPath, themeRoot)) return nullptr;
-    return layer->BuildSence(sceneType, lockType);
+    COrinSence* built = layer->BuildSence(sceneType, lockType);
+    if (built) built->dropSpritesWithoutPictures(uploads.finish());
+    return built;
+}
+
+void COrinSence::dropSpritesWithoutPictures(const std::vector<eng::RefPtr<eng::Texture2D>>& failed) {
+    if (failed.empty()) return;
+    const auto hasFailed = [&failed](const eng::Texture2D* texture) {
+        return std::any_of(failed.begin(), failed.end(),
+                           [texture](const auto& f) { return f.get() == texture; });
+    };
+    std::vector<eng::RefPtr<eng::Sprite>> dropped;
+    std::vector<eng::Node*> pending(getChildren().begin(), getChildren().end());
+    while (!pending.empty()) {
+        eng::Node* node = pending.back();
+        pending.pop_back();
+        auto* sprite = dynamic_cast<eng::Sprite*>(node);
+        if (sprite && hasFailed(sprite->getTexture())) {
+            dropped.emplace_back(sprite);
+            continue;
+        }
+        pending.insert(pending.end(), node->getChildren().begin(), node->getChildren().end());
+    }
+    for (const eng::RefPtr<eng::Sprite>& sprite : dropped) {
+        ENG_LOG_ERROR(kTag, "#### Error : %s does not decode; its sprite is left out",
+                      sprite->getTexture()->getSourceFile().c_str());
+        for (eng::Dictionary* names : {m_pDicorationObjects.get(), m_pCompositeParts.get()}) {
+            std::vector<std::string> keys;
+            for (const eng::Dictionary::Entry& entry : *names)
+                if (!entry.integerKey && entry.value.get() == sprite.get()) keys.push_back(entry.textKey);
+            for (const std::string& key : keys) names->removeObjectForKey(key);
+        }
+        for (eng::Array* nodes : {m_pBackgrounds.get(), m_pDecorations.get(), m_pEffects.get()})
+            nodes->removeObject(sprite.get());
+        sprite->removeFromParent();
+    }
 }
 
 eng::Layer* COrinSence::getInstanceLayer() {
@@ -135,6 +176,8 @@ bool COrinSence::GeneralSence(const std::string& lockerXmlPath, const std::strin
     m_pLockerXml->loadDiyDataFromFile(themeRoot);
     CInfoManager::shareInfoManager()->setScreenSize(m_pLockerXml->getIntAttribute("width"),
                                                     m_pLockerXml->getIntAttribute("height"));
+    // The labels' packaged masks decode on the workers while the backgrounds and sprites are made.
+    QM::prefetchLabelPictures(static_cast<CDecorationInfo*>(m_pLockerXml->getObject("decorate")), themeRoot);
 
     bool built = GeneralBakcgrounds(static_cast<CBackgroundInfo*>(m_pLockerXml->getObject("bg")));
     ENG_LOG_DEBUG(kTag, "GeneralBakcgrounds %s, %zu nodes", built ? "true" : "false",
@@ -148,6 +191,8 @@ bool COrinSence::GeneralSence(const std::string& lockerXmlPath, const std::strin
 }
 
 COrinSence* COrinSence::BuildSence(int sceneType, int lockType) {
+    // The unlock controls' packaged pictures decode on the workers while the layer is assembled.
+    if (sceneType == kSceneTypeLockScreen) QM::prefetchUnlockPictures(lockType);
     auto* first = static_cast<eng::Node*>(m_pBackgrounds->objectAtIndex(0));
     if (first) addChild(first, 0);
     if (hasTouchEffect() && isRippleTouchEffect()) addRippleTouchEffect(first);

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng {
 class FiniteTimeAction;
@@ -106,6 +107,9 @@ class COrinSence : public eng::Layer {
     static int FindOutTheMinValue(int a, int b, int c, int d);
 
     // --- what the builders made ------------------------------------------------------------------
+    // After a build's deferred uploads: leaves out each sprite whose picture turned out not to
+    // decode (and its names), as if its builder had failed, instead of a transparent sprite.
+    void dropSpritesWithoutPictures(const std::vector<eng::RefPtr<eng::Texture2D>>& failed);
     eng::Array* getBackgrounds() const { return m_pBackgrounds.get(); }
     eng::Array* getEffects() const { return m_pEffects.get(); }
     eng::Array* getDecorations() const { return m_pDecorations.get(); }

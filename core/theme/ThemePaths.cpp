@@ -5,8 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
-#include <climits>
-#include <cstdlib>
 #include <initializer_list>
 
 namespace QM {
@@ -28,21 +26,6 @@ bool confined(std::string_view themeRoot, std::string composed, std::initializer
     if (!isThemePathInside(themeRoot, composed, names)) return false;
     path = std::move(composed);
     return true;
-}
-
-// The lexical check folds "link/.." away, while the system resolves the link first and then
-// steps up from its target; for paths that exist, ask the system where they lead.
-bool resolvesInside(std::string_view themeRoot, std::string_view path) {
-    char realPath[PATH_MAX];
-    if (!realpath(std::string(path).c_str(), realPath)) return true;
-    char realRoot[PATH_MAX];
-    if (!realpath(std::string(themeRoot).c_str(), realRoot)) return false;
-    std::string_view resolved(realPath);
-    std::string_view rootView(realRoot);
-    if (rootView == "/") return true;
-    return resolved == rootView ||
-           (resolved.size() > rootView.size() && resolved.substr(0, rootView.size()) == rootView &&
-            resolved[rootView.size()] == '/');
 }
 
 }  // namespace
@@ -107,7 +90,7 @@ bool isThemePathInside(std::string_view themeRoot, std::string_view path,
             return false;
         }
     }
-    if (themeRoot.empty() || !eng::FileUtils::isInside(themeRoot, path) || !resolvesInside(themeRoot, path)) {
+    if (themeRoot.empty() || !eng::FileUtils::isInside(themeRoot, path)) {
         ENG_LOG_ERROR(kTag, "#### Error : path outside the theme root %.*s refused: %.*s",
                       static_cast<int>(themeRoot.size()), themeRoot.data(), static_cast<int>(path.size()),
                       path.data());

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -24,7 +25,7 @@ unsigned workerCount() {
     return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, DecodedImageCache::kMaxWorkers);
 }
 
-bool isPrefetchable(const std::string& path) {
+bool isPrefetchable(std::string_view path) {
     const Image::Format format = Image::formatForFilename(path);
     return format == Image::Format::PNG || format == Image::Format::JPEG;
 }
@@ -79,25 +80,58 @@ bool DecodedImageCache::startWorkers() {
 #endif
 }
 
-std::vector<std::string> DecodedImageCache::listPictures(const std::string& directory) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> files;
-    std::error_code error;
-    if (directory.empty() || !fs::is_directory(directory, error)) return files;
-    fs::recursive_directory_iterator it(directory, fs::directory_options::skip_permission_denied, error);
-    std::size_t visited = 0;
-    for (; !error && it != fs::recursive_directory_iterator() && visited < kMaxVisitedEntries;
-         it.increment(error), ++visited) {
-        if (it.depth() >= kMaxListDepth) it.disable_recursion_pending();
-        // Symbolic links are left to the loaders, which check where they lead.
-        const fs::file_status status = it->symlink_status(error);
-        if (error || !fs::is_regular_file(status)) continue;
-        std::string path = it->path().string();
-        if (!isPrefetchable(path)) continue;
-        files.push_back(FileUtils::normalizePath(path));
-        if (files.size() >= kMaxListedFiles) break;
+void DecodedImageCache::walkPictures(const std::string& directory, const DirectoryVisitor& visit) {
+    if (directory.empty()) return;
+    // Plain directory reads with the entry types they give: a theme is listed in tens of
+    // microseconds, while the decode workers wait for the first names.
+    struct Pending {
+        std::string path;
+        int depth;
+    };
+    std::vector<Pending> pending{{FileUtils::normalizePath(directory), 0}};
+    std::size_t visited = 0, listed = 0;
+    std::vector<std::pair<std::uintmax_t, std::string>> files;
+    while (!pending.empty() && visited < kMaxVisitedEntries && listed < kMaxListedFiles) {
+        const Pending current = std::move(pending.back());
+        pending.pop_back();
+        DIR* dir = opendir(current.path.c_str());
+        if (!dir) continue;
+        files.clear();
+        while (const dirent* entry = readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            if (++visited > kMaxVisitedEntries) break;
+            unsigned char type = entry->d_type;
+            if (type == DT_REG && !isPrefetchable(name)) continue;
+            struct stat info {};
+            if (type == DT_UNKNOWN || type == DT_REG) {
+                if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+                type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+            }
+            // Symbolic links are left to the loaders, which check where they lead.
+            std::string path = current.path;
+            if (path.back() != '/') path += '/';
+            path += name;
+            if (type == DT_DIR) {
+                if (current.depth < kMaxListDepth) pending.push_back({std::move(path), current.depth + 1});
+                continue;
+            }
+            if (type != DT_REG || !isPrefetchable(path)) continue;
+            if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) continue;
+            files.emplace_back(static_cast<std::uintmax_t>(info.st_size), std::move(path));
+            if (++listed >= kMaxListedFiles) break;
+        }
+        closedir(dir);
+        if (!files.empty()) visit(files);
     }
-    return files;
+}
+
+std::vector<std::string> DecodedImageCache::listPictures(const std::string& directory) {
+    std::vector<std::string> paths;
+    walkPictures(directory, [&paths](std::vector<std::pair<std::uintmax_t, std::string>>& files) {
+        for (auto& [size, path] : files) paths.push_back(std::move(path));
+    });
+    return paths;
 }
 
 std::vector<std::pair<std::uintmax_t, std::string>> DecodedImageCache::sized(
@@ -116,11 +150,16 @@ std::vector<std::pair<std::uintmax_t, std::string>> DecodedImageCache::sized(
 
 void DecodedImageCache::queueLocked(std::vector<std::pair<std::uintmax_t, std::string>>& files) {
     // Largest first: the decodes then end closest together.
-    std::stable_sort(files.begin(), files.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [size, path] : files) {
-        if (!entries_.try_emplace(path).second) continue;
-        queue_.push_back(std::move(path));
+        auto [it, added] = entries_.try_emplace(path);
+        if (!added) continue;
+        it->second.fileBytes = size;
+        auto position =
+            std::find_if(queue_.begin(), queue_.end(), [this, size = size](const std::string& queued) {
+                const auto other = entries_.find(queued);
+                return other == entries_.end() || other->second.fileBytes < size;
+            });
+        queue_.insert(position, std::move(path));
     }
 }
 
@@ -160,11 +199,17 @@ void DecodedImageCache::workerLoop() {
             ++listing_;
             const unsigned long long generation = generation_;
             lock.unlock();
-            std::vector<std::pair<std::uintmax_t, std::string>> files = sized(listPictures(directory));
+            // Each directory's pictures are queued as soon as it is read.
+            walkPictures(directory, [&](std::vector<std::pair<std::uintmax_t, std::string>>& files) {
+                {
+                    std::lock_guard relock(mutex_);
+                    if (generation != generation_) return;
+                    queueLocked(files);
+                }
+                workAvailable_.notify_all();
+            });
             lock.lock();
             --listing_;
-            if (generation == generation_) queueLocked(files);
-            workAvailable_.notify_all();
             workDone_.notify_all();
             continue;
         }
@@ -234,33 +279,68 @@ bool DecodedImageCache::decodeFile(const std::string& path, unsigned long long g
 }
 
 bool DecodedImageCache::take(const std::string& fullPath, Image& image) {
-    const std::string key = FileUtils::normalizePath(fullPath);
-    Image::Decoded decoded;
-    {
-        std::unique_lock lock(mutex_);
-        if (entries_.empty()) return false;
-        auto it = entries_.find(key);
-        if (it == entries_.end()) return false;
-        if (it->second.state == State::Decoding) {
-            // Decoding it here takes no longer than it would without workers; waiting for the
-            // worker can take longer, as a sleeping render thread may be woken late. The
-            // worker's pixels are dropped when it ends.
-            ++stats_.raced;
-            entries_.erase(it);
-            return false;
-        }
-        const bool ready = it->second.state == State::Ready;
-        if (ready) {
-            ++stats_.taken;
-            decoded = std::move(it->second.decoded);
-            heldBytes_ -= it->second.bytes;
-        }
-        // Queued: the caller decodes it now, sooner than a worker would reach it.
-        if (it->second.state == State::Queued) ++stats_.takenBack;
-        entries_.erase(it);
-        if (!ready) return false;
+    std::unique_lock lock(mutex_);
+    return takeLocked(lock, FileUtils::normalizePath(fullPath), false, image);
+}
+
+bool DecodedImageCache::takeWaiting(const std::string& fullPath, Image& image) {
+    std::unique_lock lock(mutex_);
+    return takeLocked(lock, FileUtils::normalizePath(fullPath), true, image);
+}
+
+bool DecodedImageCache::takeLocked(std::unique_lock<std::mutex>& lock, const std::string& key,
+                                   bool waitForDecode, Image& image) {
+    if (entries_.empty()) return false;
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return false;
+    if (it->second.state == State::Decoding && waitForDecode) {
+        ++stats_.waited;
+        const unsigned long long generation = generation_;
+        workDone_.wait(lock, [&] {
+            if (stopping_ || generation != generation_) return true;
+            it = entries_.find(key);
+            return it == entries_.end() || it->second.state != State::Decoding;
+        });
+        if (stopping_ || generation != generation_ || it == entries_.end()) return false;
     }
-    return image.initWithDecoded(std::move(decoded));
+    if (it->second.state == State::Decoding) {
+        // Decoding it here takes no longer than it would without workers; waiting for the
+        // worker can take longer, as a sleeping render thread may be woken late. The
+        // worker's pixels are dropped when it ends.
+        ++stats_.raced;
+        entries_.erase(it);
+        return false;
+    }
+    const bool ready = it->second.state == State::Ready;
+    Image::Decoded decoded;
+    if (ready) {
+        ++stats_.taken;
+        decoded = std::move(it->second.decoded);
+        heldBytes_ -= it->second.bytes;
+    }
+    // Queued: the caller decodes it now, sooner than a worker would reach it.
+    if (it->second.state == State::Queued) ++stats_.takenBack;
+    entries_.erase(it);
+    lock.unlock();
+    return ready && image.initWithDecoded(std::move(decoded));
+}
+
+DecodedImageCache::Holding DecodedImageCache::holding(const std::string& fullPath) const {
+    const std::string key = FileUtils::normalizePath(fullPath);
+    std::lock_guard lock(mutex_);
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return Holding::Nothing;
+    switch (it->second.state) {
+        case State::Queued:
+            return Holding::Queued;
+        case State::Decoding:
+            return Holding::Decoding;
+        case State::Ready:
+            return Holding::Ready;
+        case State::Failed:
+            break;
+    }
+    return Holding::Nothing;
 }
 
 void DecodedImageCache::clear() {

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -52,12 +53,23 @@ class DecodedImageCache {
     // The PNG and JPEG files (by extension) under a directory, not following symbolic links,
     // bounded by kMaxListedFiles, kMaxVisitedEntries and kMaxListDepth.
     static std::vector<std::string> listPictures(const std::string& directory);
+    // The same walk, handing over each directory's pictures (file size, full path) as soon as
+    // the directory is read.
+    using DirectoryVisitor = std::function<void(std::vector<std::pair<std::uintmax_t, std::string>>& files)>;
+    static void walkPictures(const std::string& directory, const DirectoryVisitor& visit);
 
     // --- Using (render thread) -------------------------------------------------------------
     // The decoded picture of the file into image when it was prefetched and decoded. A file
     // still queued or being decoded is taken off the workers' hands. False: the caller decodes
     // the file itself. Each picture is handed out once; this never waits for a worker.
     bool take(const std::string& fullPath, Image& image);
+    // Like take(), but a file a worker is decoding now is waited for: for a caller that has
+    // nothing else left to do meanwhile.
+    bool takeWaiting(const std::string& fullPath, Image& image);
+    // What the workers hold of a file: nothing (never queued, taken, or failed), a place in
+    // the queue, a decode running now, or decoded pixels.
+    enum class Holding { Nothing, Queued, Decoding, Ready };
+    Holding holding(const std::string& fullPath) const;
 
     // Forgets every queued and decoded picture; decodes running now finish and are dropped.
     void clear();
@@ -71,9 +83,10 @@ class DecodedImageCache {
     // Decoded pictures waiting to be taken.
     std::size_t readyCount() const;
     // What take() found since the program started: a decoded picture; a file still queued,
-    // or one a worker was still decoding, which the caller then decoded itself.
+    // or one a worker was still decoding, which the caller then decoded itself; a decode
+    // takeWaiting() waited for.
     struct Stats {
-        std::size_t taken = 0, takenBack = 0, raced = 0;
+        std::size_t taken = 0, takenBack = 0, raced = 0, waited = 0;
     };
     Stats stats() const;
 
@@ -93,6 +106,8 @@ class DecodedImageCache {
         State state = State::Queued;
         Image::Decoded decoded;
         std::size_t bytes = 0;
+        // The file's size, which orders the queue.
+        std::uintmax_t fileBytes = 0;
     };
 
     DecodedImageCache() = default;
@@ -101,10 +116,13 @@ class DecodedImageCache {
     void workerLoop();
     // Decodes the next queued file with the lock released; false when nothing is queued.
     bool decodeNext(std::unique_lock<std::mutex>& lock);
-    // Queues files under the lock, largest first.
+    // Queues files under the lock, each before the smaller ones still queued.
     void queueLocked(std::vector<std::pair<std::uintmax_t, std::string>>& files);
     // Sizes of the prefetchable files among paths, for the queue's order.
     static std::vector<std::pair<std::uintmax_t, std::string>> sized(const std::vector<std::string>& paths);
+    // take() and takeWaiting(): the entry's pixels into image, taken back when not ready.
+    bool takeLocked(std::unique_lock<std::mutex>& lock, const std::string& key, bool waitForDecode,
+                    Image& image);
     // Reads and decodes one file; false when it is left to the caller.
     bool decodeFile(const std::string& path, unsigned long long generation, Image::Decoded& decoded,
                     std::size_t& reserved);

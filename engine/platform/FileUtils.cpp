@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace eng {
 
 namespace {
@@ -57,6 +59,25 @@ std::string canonicalPrefix(const std::string& path) {
         if (existing == "/" && rest.empty()) break;
     }
     return path;
+}
+
+// The roots resolved inside the calling thread's root scopes, bounded: a build names a few.
+struct ResolvedRoots {
+    static constexpr std::size_t kMaxRoots = 64;
+    int scopes = 0;
+    std::vector<std::pair<std::string, std::string>> roots;
+};
+
+thread_local ResolvedRoots t_resolvedRoots;
+
+std::string realRootOf(const std::string& normalizedRoot) {
+    ResolvedRoots& memo = t_resolvedRoots;
+    if (memo.scopes == 0) return canonicalPrefix(normalizedRoot);
+    for (const auto& [root, real] : memo.roots)
+        if (root == normalizedRoot) return real;
+    std::string real = canonicalPrefix(normalizedRoot);
+    if (memo.roots.size() < ResolvedRoots::kMaxRoots) memo.roots.emplace_back(normalizedRoot, real);
+    return real;
 }
 
 bool hasPrefixDirectory(const std::string& path, const std::string& root) {
@@ -219,9 +240,17 @@ bool FileUtils::resolveInside(std::string_view root, std::string_view relative, 
 bool FileUtils::isInside(std::string_view root, std::string_view path) {
     // The path is resolved as the system would open it: links first, then "..". Folding ".."
     // lexically first would let "link/../x" pass while opening a file outside the root.
-    std::string realRoot = canonicalPrefix(normalizePath(root));
-    std::string realPath = canonicalPrefix(std::string(path));
+    const std::string realRoot = realRootOf(normalizePath(root));
+    const std::string realPath = canonicalPrefix(std::string(path));
     return hasPrefixDirectory(realPath, realRoot);
+}
+
+FileUtils::RootScope::RootScope() {
+    ++t_resolvedRoots.scopes;
+}
+
+FileUtils::RootScope::~RootScope() {
+    if (--t_resolvedRoots.scopes == 0) t_resolvedRoots.roots.clear();
 }
 
 }  // namespace eng

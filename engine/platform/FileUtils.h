@@ -39,6 +39,18 @@ public:
     // Whether path lies inside root (or is root), following symbolic links of existing parts.
     static bool isInside(std::string_view root, std::string_view path);
 
+    // While one lives, the calling thread keeps the real path of every root its confinement
+    // checks resolve: a theme build checks a few hundred paths against the same few roots, and
+    // resolving a root each time was most of their cost. A root moved meanwhile only makes the
+    // checks stricter: paths must still lead under where the root was. Scopes may nest.
+    class RootScope {
+      public:
+        RootScope();
+        ~RootScope();
+        RootScope(const RootScope&) = delete;
+        RootScope& operator=(const RootScope&) = delete;
+    };
+
     static constexpr std::size_t kDefaultMaxFileBytes = 256u << 20;
 
 private:

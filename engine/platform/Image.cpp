@@ -4,7 +4,9 @@
 #include "engine/platform/FileUtils.h"
 
 // clang-format off
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <jpeglib.h>
 #include <jerror.h>
 // clang-format on
@@ -538,6 +540,30 @@ bool Image::peekSize(const uint8_t* data, std::size_t size, int& width, int& hei
         offset += 2 + length;
     }
     return false;
+}
+
+bool Image::peekFileSize(const std::string& path, int& width, int& height) {
+    width = height = 0;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // A PNG header is 24 bytes; a JPEG frame header may sit behind large metadata segments.
+    std::vector<uint8_t> head;
+    std::size_t done = 0;
+    bool found = false;
+    for (std::size_t want : {std::size_t{4096}, kPeekFileBytes}) {
+        head.resize(want);
+        while (done < want) {
+            const ssize_t got = read(fd, head.data() + done, want - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        found = peekSize(head.data(), done, width, height);
+        if (found || done < want) break;
+    }
+    close(fd);
+    return found && width <= kMaxSide && height <= kMaxSide &&
+           std::size_t(width) * std::size_t(height) * 4 <= kMaxDecodedBytes;
 }
 
 bool Image::initWithRawData(const uint8_t* rgba, std::size_t size, int width, int height,

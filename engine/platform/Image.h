@@ -53,6 +53,10 @@ class Image : public Ref {
     // The width and height a PNG or JPEG header claims, read without decoding; false when the
     // header is not one of those or is cut short.
     static bool peekSize(const uint8_t* data, std::size_t size, int& width, int& height);
+    // The same for a file, reading at most its first kPeekFileBytes; false also when the
+    // claimed size is one decoding would refuse.
+    static constexpr std::size_t kPeekFileBytes = std::size_t{64} << 10;
+    static bool peekFileSize(const std::string& path, int& width, int& height);
 
     // ".png" or ".jpg"/".jpeg" (any letter case) select the format; other names are refused.
     // Written to a temporary name in the same directory and renamed, so a reader never sees

@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/DecodedImageCache.h"
 #include "engine/platform/Image.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
@@ -80,6 +81,45 @@ Texture2D* Texture2D::createWithImage(const Image& image) {
     texture->premultipliedAlpha_ = image.hasPremultipliedAlpha() || !image.hasAlpha();
     texture->autorelease();
     return texture;
+}
+
+Texture2D* Texture2D::createDeferred(const std::string& fullPath, int pixelsWide, int pixelsHigh) {
+    ENG_FAIL_COND_V(fullPath.empty() || pixelsWide <= 0 || pixelsHigh <= 0, nullptr);
+    if (!Image::checkSize(pixelsWide, pixelsHigh, "texture")) return nullptr;
+    auto* texture = new Texture2D();
+    texture->deferred_ = true;
+    texture->pixelsWide_ = pixelsWide;
+    texture->pixelsHigh_ = pixelsHigh;
+    texture->contentSize_ = Size(float(pixelsWide), float(pixelsHigh));
+    // Decoded pictures are premultiplied when they have alpha and opaque otherwise.
+    texture->premultipliedAlpha_ = true;
+    texture->sourceFile_ = fullPath;
+    texture->autorelease();
+    return texture;
+}
+
+GLuint Texture2D::getName() const {
+    // Uploading is not a change a holder of a const texture can see: the name stands for the
+    // picture either way.
+    if (deferred_) const_cast<Texture2D*>(this)->resolveDeferred();
+    return name_;
+}
+
+bool Texture2D::resolveDeferred() {
+    if (!deferred_) return true;
+    deferred_ = false;
+    Image image;
+    const bool decoded = DecodedImageCache::getInstance().takeWaiting(sourceFile_, image) ||
+                         image.initWithImageFile(sourceFile_);
+    if (decoded && image.getWidth() == pixelsWide_ && image.getHeight() == pixelsHigh_ &&
+        upload(image.getData(), PixelFormat::RGBA8888, pixelsWide_, pixelsHigh_))
+        return true;
+    if (decoded)
+        ENG_LOG_ERROR(kTag, "picture %s is %dx%d, its header said %dx%d", sourceFile_.c_str(),
+                      image.getWidth(), image.getHeight(), pixelsWide_, pixelsHigh_);
+    std::vector<uint8_t> clear(byteSize(), 0);
+    upload(clear.data(), format_, pixelsWide_, pixelsHigh_);
+    return false;
 }
 
 Texture2D* Texture2D::createWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh,
@@ -180,7 +220,7 @@ void Texture2D::setRepeat(bool repeat) {
 }
 
 void Texture2D::updateWithData(const void* data) {
-    ENG_FAIL_COND(!data || !name_);
+    ENG_FAIL_COND(!data || !getName());
     GLStateCache::getInstance().bindTexture2D(name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, format_ == PixelFormat::RGBA8888 ? 4 : 1);
     const GLenum f = glFormat(format_);
@@ -194,6 +234,7 @@ void Texture2D::updateWithData(const void* data) {
 bool Texture2D::reload() {
     // The old name belonged to the lost context; deleting it could hit a new texture's name.
     name_ = 0;
+    deferred_ = false;
     if (!sourceFile_.empty()) {
         Image image;
         if (image.initWithImageFile(sourceFile_) && image.getWidth() == pixelsWide_ &&

@@ -27,9 +27,19 @@ class Texture2D : public Ref {
     // Premultiplied RGBA (or per format) rows, tightly packed, pixelsWide × pixelsHigh.
     static Texture2D* createWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh,
                                      const Size& contentSize);
+    // A picture file's texture whose pixels come later, sized from the file's header: a worker
+    // decodes the file meanwhile, and the pixels are uploaded at the first use of the GL name
+    // or by resolveDeferred. The texture cache makes these inside a theme build.
+    static Texture2D* createDeferred(const std::string& fullPath, int pixelsWide, int pixelsHigh);
     ~Texture2D() override;
 
-    GLuint getName() const { return name_; }
+    // A deferred texture's pixels are uploaded here first: every use of the texture by GL
+    // goes through its name.
+    GLuint getName() const;
+    bool isDeferred() const { return deferred_; }
+    // Uploads a deferred texture's pixels now; false when its file no longer decodes (or
+    // changed size), which leaves the texture transparent. True for any other texture.
+    bool resolveDeferred();
     int getPixelsWide() const { return pixelsWide_; }
     int getPixelsHigh() const { return pixelsHigh_; }
     // Size of the picture in points (may be smaller than the pixel storage when padded).
@@ -79,6 +89,7 @@ class Texture2D : public Ref {
     bool premultipliedAlpha_ = true;
     bool antiAlias_ = true;
     bool repeat_ = false;
+    bool deferred_ = false;
     PixelFormat format_ = PixelFormat::RGBA8888;
     std::string sourceFile_;
     std::vector<uint8_t> keptPixels_;

@@ -28,10 +28,19 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     }
     if (auto it = textures_.find(fullPath); it != textures_.end()) return it->second.get();
     if (loadObserver_) loadObserver_(fullPath);
+    DecodedImageCache& decodes = DecodedImageCache::getInstance();
+    int width = 0, height = 0;
+    if (deferringScopes_ > 0 && decodes.holding(fullPath) != DecodedImageCache::Holding::Ready &&
+        Image::peekFileSize(fullPath, width, height)) {
+        if (Texture2D* texture = Texture2D::createDeferred(fullPath, width, height)) {
+            textures_[fullPath] = texture;
+            deferred_.push_back(texture);
+            return texture;
+        }
+    }
     Image image;
     // Decoded ahead on a worker when a theme build listed it; else (or when that failed) here.
-    if (!DecodedImageCache::getInstance().take(fullPath, image) && !image.initWithImageFile(fullPath))
-        return nullptr;
+    if (!decodes.take(fullPath, image) && !image.initWithImageFile(fullPath)) return nullptr;
     Texture2D* texture = Texture2D::createWithImage(image);
     if (!texture) return nullptr;
     texture->setSourceFile(fullPath);
@@ -114,6 +123,36 @@ void TextureCache::reloadAllTextures() {
     }
     for (Texture2D* texture : redrawn) texture->reload();
     ENG_LOG_INFO(kTag, "reloaded %zu textures", live.size());
+}
+
+std::vector<RefPtr<Texture2D>> TextureCache::resolveDeferred() {
+    using Holding = DecodedImageCache::Holding;
+    DecodedImageCache& decodes = DecodedImageCache::getInstance();
+    std::vector<RefPtr<Texture2D>> failed;
+    const auto resolve = [&failed](const RefPtr<Texture2D>& texture) {
+        if (!texture->resolveDeferred()) failed.push_back(texture);
+    };
+    // Already decoded first, then the queued ones here, while the workers finish theirs.
+    for (Holding wanted : {Holding::Ready, Holding::Queued, Holding::Nothing})
+        for (const RefPtr<Texture2D>& texture : deferred_)
+            if (texture->isDeferred() && decodes.holding(texture->getSourceFile()) == wanted)
+                resolve(texture);
+    for (const RefPtr<Texture2D>& texture : deferred_) resolve(texture);
+    deferred_.clear();
+    return failed;
+}
+
+TextureCache::DeferredUploads::DeferredUploads() {
+    ++getInstance().deferringScopes_;
+}
+
+TextureCache::DeferredUploads::~DeferredUploads() {
+    finish();
+    --getInstance().deferringScopes_;
+}
+
+std::vector<RefPtr<Texture2D>> TextureCache::DeferredUploads::finish() {
+    return getInstance().resolveDeferred();
 }
 
 std::size_t TextureCache::totalBytes() const {

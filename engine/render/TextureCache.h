@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -19,7 +20,8 @@ class TextureCache {
     static TextureCache& getInstance();
 
     // The picture's texture, loaded on first use; nullptr (and a log line) when the name finds
-    // no file or the file does not decode.
+    // no file or the file does not decode. Inside a DeferredUploads scope a picture whose
+    // header is sound gives a deferred texture at once (see Texture2D::createDeferred).
     Texture2D* addImage(const std::string& filename);
     // A texture of a picture decoded in memory; it keeps the pixels to come back after a loss.
     Texture2D* addImage(const Image& image, const std::string& key);
@@ -43,14 +45,33 @@ class TextureCache {
     using LoadObserver = std::function<void(const std::string& fullPath)>;
     void setLoadObserver(LoadObserver observer) { loadObserver_ = std::move(observer); }
 
+    // The time of one theme build: the render thread makes nodes while the decode workers
+    // work, instead of waiting for each picture where it is asked for. finish() (or the end
+    // of the outermost scope) uploads every deferred texture: the pictures decoded by then
+    // first, then those still queued (decoded here), then those a worker is still on.
+    class DeferredUploads {
+      public:
+        DeferredUploads();
+        ~DeferredUploads();
+        DeferredUploads(const DeferredUploads&) = delete;
+        DeferredUploads& operator=(const DeferredUploads&) = delete;
+        // The textures whose files did not decode after all: they are transparent, and the
+        // maker of the scene drops what shows them.
+        std::vector<RefPtr<Texture2D>> finish();
+    };
+
     std::size_t textureCount() const { return textures_.size(); }
     // Bytes of GL storage of the cached textures.
     std::size_t totalBytes() const;
 
   private:
     TextureCache() = default;
+    std::vector<RefPtr<Texture2D>> resolveDeferred();
+
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     LoadObserver loadObserver_;
+    int deferringScopes_ = 0;
+    std::vector<RefPtr<Texture2D>> deferred_;
 };
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "tests/support/ImageCompare.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,37 @@ TEST_F(ThemeBuildPrefetchTest, PrefetchedBuildEqualsColdBuild) {
         EXPECT_TRUE(prefetched.frames[i] == cold.frames[i]) << "frame " << i;
     // What the build did not take is gone with its end.
     EXPECT_EQ(cache.readyCount(), 0u);
+}
+
+// Pictures whose headers are sound but whose data is not are known only after the nodes were
+// made with them: the build still leaves their sprites out, as when a picture is decoded where
+// it is asked for, whether a worker or the render thread finds the fault.
+TEST_F(ThemeBuildPrefetchTest, SpritesWithBrokenPicturesAreLeftOut) {
+    const std::string root = testsupport::fixturePath("scene/broken-pictures");
+    for (const bool workers : {false, true}) {
+        SCOPED_TRACE(workers);
+        eng::DecodedImageCache::getInstance().setMaxBytes(workers ? eng::DecodedImageCache::kDefaultMaxBytes
+                                                                  : 0);
+        HostCaches::purgeTextures();
+        eng::AutoreleasePool pool;
+        testsupport::LogCapture log;
+        COrinSence* layer =
+            COrinSence::buildThemeLayer(root + "/lwp.xml", root, COrinSence::kSceneTypeWallpaper, 0);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_NE(layer->ownDecorationObjects()->objectForKey("good"), nullptr);
+        EXPECT_EQ(layer->ownDecorationObjects()->objectForKey("bad"), nullptr);
+        EXPECT_EQ(layer->getBackgrounds()->count(), 0u);
+        EXPECT_EQ(layer->getDecorations()->count(), 1u);
+        EXPECT_EQ(layer->getChildrenCount(), 1u);
+        EXPECT_EQ(log.count("PNG decoding failed"), 2u);
+        // Without workers every picture is decoded after the nodes are made.
+        if (!workers) {
+            EXPECT_EQ(log.count("its sprite is left out"), 2u);
+        }
+        for (const char* picture : {"/bg.png", "/bad/bad.png"})
+            EXPECT_EQ(log.count("cannot decode picture " + eng::FileUtils::normalizePath(root) + picture),
+                      1u);
+    }
 }
 
 }  // namespace

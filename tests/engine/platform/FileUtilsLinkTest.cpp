@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -45,9 +46,45 @@ TEST(FileUtilsLinkTest, InsideFollowsLinksAsOpeningWould) {
         {base / "root-link", root / "in.png", true},
         {root, base / "root-link" / "sub" / "to-inside.png", true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(eng::FileUtils::isInside(c.root.string(), c.path.string()), c.inside)
-            << c.root << " " << c.path;
+    // Roots resolved once per scope give the same answers.
+    for (const bool scoped : {false, true}) {
+        std::optional<eng::FileUtils::RootScope> scope;
+        if (scoped) scope.emplace();
+        for (const Case& c : cases)
+            EXPECT_EQ(eng::FileUtils::isInside(c.root.string(), c.path.string()), c.inside)
+                << c.root << " " << c.path << (scoped ? " (scoped)" : "");
+    }
+}
+
+// A root that leads elsewhere after a scope resolved it confines paths to where it led: the
+// check only gets stricter, and the next scope sees the new target.
+TEST(FileUtilsLinkTest, RootMovedDuringScopeOnlyRefusesMore) {
+    const fs::path base = testsupport::outputPath("fileutils-root-moved");
+    std::error_code error;
+    fs::remove_all(base, error);
+    fs::create_directories(base / "first", error);
+    fs::create_directories(base / "second", error);
+    std::ofstream(base / "first" / "a.png") << "x";
+    std::ofstream(base / "second" / "a.png") << "x";
+    const fs::path root = base / "theme";
+    fs::create_directory_symlink(base / "first", root, error);
+    ASSERT_FALSE(error) << error.message();
+    const std::string path = (root / "a.png").string();
+    {
+        eng::FileUtils::RootScope scope;
+        EXPECT_TRUE(eng::FileUtils::isInside(root.string(), path));
+        fs::remove(root, error);
+        fs::create_directory_symlink(base / "second", root, error);
+        ASSERT_FALSE(error) << error.message();
+        EXPECT_FALSE(eng::FileUtils::isInside(root.string(), path));
+        {
+            eng::FileUtils::RootScope nested;
+            EXPECT_FALSE(eng::FileUtils::isInside(root.string(), path));
+        }
+    }
+    EXPECT_TRUE(eng::FileUtils::isInside(root.string(), path));
+    eng::FileUtils::RootScope next;
+    EXPECT_TRUE(eng::FileUtils::isInside(root.string(), path));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,94 @@ TEST_F(TextureCachePrefetchTest, BrokenPictureLogsItsLinesOnce) {
         EXPECT_NE(TextureCache::getInstance().addImage(fixture("rgb8.png")), nullptr);
         EXPECT_EQ(log.lines().size(), 2u);
     }
+}
+
+// Inside a build's deferred-upload scope a picture gives a texture sized from its header at
+// once, with or without decode workers, and its pixels once the scope finishes (or at the
+// first use of its GL name): the same textures as loaded outside the scope.
+TEST_F(TextureCachePrefetchTest, DeferredTexturesEqualColdOnes) {
+    const std::vector<std::string> paths = {fixture("rgb8.png"), fixture("palette8_trns.png"),
+                                            fixture("sub/gray_alpha8.png"), fixture("sub/halves16x8.jpg")};
+    const std::vector<Loaded> cold = loadAll(paths);
+    struct Case {
+        const char* name;
+        bool workers;
+        bool useBeforeFinish;
+    };
+    for (const Case c : {Case{"workers", true, false}, Case{"no workers", false, false},
+                         Case{"name used before the end", true, true}}) {
+        SCOPED_TRACE(c.name);
+        TextureCache::getInstance().removeAllTextures();
+        DecodedImageCache::getInstance().setMaxBytes(c.workers ? DecodedImageCache::kDefaultMaxBytes : 0);
+        std::vector<eng::RefPtr<Texture2D>> textures;
+        {
+            DecodedImageCache::Scope prefetch(testsupport::fixturePath("prefetch"));
+            TextureCache::DeferredUploads uploads;
+            for (std::size_t i = 0; i < paths.size(); ++i) {
+                Texture2D* texture = TextureCache::getInstance().addImage(paths[i]);
+                ASSERT_NE(texture, nullptr);
+                EXPECT_EQ(texture->getPixelsWide(), cold[i].wide);
+                EXPECT_EQ(texture->getPixelsHigh(), cold[i].high);
+                EXPECT_EQ(texture->hasPremultipliedAlpha(), cold[i].premultiplied);
+                if (!c.workers) {
+                    EXPECT_TRUE(texture->isDeferred());
+                }
+                EXPECT_EQ(TextureCache::getInstance().addImage(paths[i]), texture);
+                textures.emplace_back(texture);
+            }
+            if (c.useBeforeFinish) {
+                EXPECT_NE(textures.front()->getName(), 0u);
+                EXPECT_FALSE(textures.front()->isDeferred());
+                EXPECT_EQ(readBack(*textures.front()), cold.front().pixels);
+            }
+            EXPECT_TRUE(uploads.finish().empty());
+        }
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            SCOPED_TRACE(paths[i]);
+            EXPECT_FALSE(textures[i]->isDeferred());
+            EXPECT_EQ(textures[i]->getSourceFile(), cold[i].source);
+            EXPECT_EQ(readBack(*textures[i]), cold[i].pixels);
+        }
+        eng::GLStateCache::getInstance().invalidate();
+    }
+    DecodedImageCache::getInstance().setMaxBytes(DecodedImageCache::kDefaultMaxBytes);
+}
+
+// A picture whose header is sound but whose data is not becomes a transparent texture of its
+// size, handed back by finish() for the scene's maker to leave out; its lines are logged once.
+// A picture without a sound header is refused at once, as outside the scope.
+TEST_F(TextureCachePrefetchTest, DeferredBrokenPictureIsReportedOnce) {
+    for (const bool workers : {true, false}) {
+        SCOPED_TRACE(workers);
+        TextureCache::getInstance().removeAllTextures();
+        DecodedImageCache::getInstance().setMaxBytes(workers ? DecodedImageCache::kDefaultMaxBytes : 0);
+        testsupport::LogCapture log;
+        eng::RefPtr<Texture2D> broken;
+        std::vector<eng::RefPtr<Texture2D>> failed;
+        {
+            DecodedImageCache::Scope prefetch(testsupport::fixturePath("prefetch"));
+            TextureCache::DeferredUploads uploads;
+            broken = TextureCache::getInstance().addImage(fixture("truncated.png"));
+            ASSERT_NE(broken, nullptr);
+            if (!workers) {
+                EXPECT_TRUE(broken->isDeferred());
+            }
+            EXPECT_EQ(TextureCache::getInstance().addImage(fixture("notes.txt")), nullptr);
+            EXPECT_NE(TextureCache::getInstance().addImage(fixture("rgb8.png")), nullptr);
+            failed = uploads.finish();
+        }
+        ASSERT_EQ(failed.size(), 1u);
+        EXPECT_EQ(failed.front(), broken);
+        EXPECT_FALSE(broken->isDeferred());
+        EXPECT_NE(broken->getName(), 0u);
+        const std::vector<uint8_t> pixels = readBack(*broken);
+        EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint8_t v) { return v == 0; }));
+        EXPECT_EQ(log.count("cannot decode picture " + fixture("truncated.png")), 1u);
+        EXPECT_EQ(log.count("PNG decoding failed"), 1u);
+        EXPECT_EQ(log.count("cannot decode picture " + fixture("notes.txt")), 1u);
+        eng::GLStateCache::getInstance().invalidate();
+    }
+    DecodedImageCache::getInstance().setMaxBytes(DecodedImageCache::kDefaultMaxBytes);
 }
 
 }  // namespace
