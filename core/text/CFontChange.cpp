@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/platform/FileUtils.h"
 
 namespace CFontChange {
 
@@ -75,6 +76,23 @@ CLabelBase* createDecorationLabel(const std::string& resourcePath, const std::st
     const int type = CEffectAdapter::analysisLabelType(src);
     return factory->createLabel(type, content.c_str(), false, eng::TextHAlignment::Left, fontName.c_str(),
                                 fontSize);
+}
+
+std::vector<std::string> decorationLabelPictures(const std::string& resourcePath, const std::string& src) {
+    const eng::FileUtils& files = eng::FileUtils::getInstance();
+    const std::string& assets = files.getAssetRoot();
+    std::vector<std::string> paths;
+    if (assets.empty()) return paths;
+    for (const char* name : CLabelFactory::maskPictures(CEffectAdapter::analysisLabelType(src))) {
+        std::string path;
+        // The factory puts the resource directory on the search paths, before the assets.
+        if (!resourcePath.empty() && eng::FileUtils::resolveInside(resourcePath, name, path) &&
+            files.isFileExist(path))
+            continue;
+        if (eng::FileUtils::resolveInside(assets, name, path) && files.isFileExist(path))
+            paths.push_back(std::move(path));
+    }
+    return paths;
 }
 
 void startAndRegister(CLabelBase* label) {

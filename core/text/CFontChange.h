@@ -2,6 +2,7 @@
 // The label side of the host's font-change command and of the theme's text decorations: both
 // make their label through the label factory and keep it registered as "myText".
 #include <string>
+#include <vector>
 
 namespace eng {
 class Node;
@@ -32,6 +33,10 @@ void removeMyText();
 // A text decoration's label (autoreleased), not yet started, or nullptr.
 CLabelBase* createDecorationLabel(const std::string& resourcePath, const std::string& src,
                                   const std::string& content, const std::string& fontName, float fontSize);
+// The full paths of the packaged pictures createDecorationLabel(resourcePath, src, ...) loads,
+// as the file utilities will find them then, for decoding ahead. A name the resource
+// directory holds itself is left out: the label loads the theme's own file, not the packaged one.
+std::vector<std::string> decorationLabelPictures(const std::string& resourcePath, const std::string& src);
 // The decoration label, placed by the builder: started and registered as "myText".
 void startAndRegister(CLabelBase* label);
 

@@ -60,6 +60,15 @@ const CLabelFactory::Row& CLabelFactory::row(int type) {
     return kRows[type >= 0 && type <= kLabelPlainText ? type : kLabelPlainText];
 }
 
+std::vector<const char*> CLabelFactory::maskPictures(int type) {
+    if (type < 0 || type > kLabelPlainText) return {};
+    // The scale style shows its text through an inner colour-change label with a mask of its own.
+    if (type == kLabelScaleChange) return {CScaleChangeLabel::kInnerMask};
+    const char* mask = kRows[type].mask;
+    if (!*mask) return {};
+    return {mask};
+}
+
 CLabelBase* CLabelFactory::createLabel(int type, const char* text, bool touchable,
                                        eng::TextHAlignment alignment, const char* fontName, float fontSize) {
     if (!text || !fontName) return nullptr;

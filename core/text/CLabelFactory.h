@@ -6,6 +6,7 @@
 #include "engine/platform/Fonts.h"
 
 #include <string>
+#include <vector>
 
 class CLabelBase;
 
@@ -31,6 +32,9 @@ class CLabelFactory : public eng::Ref {
         float interval;
     };
     static const Row& row(int type);
+    // The packaged pictures a label of the type loads as it is made, by the names it asks for
+    // them: its mask, or the mask of the label it holds; none for a type without a mask.
+    static std::vector<const char*> maskPictures(int type);
 
   private:
     CLabelFactory() = default;

@@ -3,6 +3,7 @@
 // layer keeps no state of its own; the handle does the work.
 #include "core/scene/COrinSence.h"
 #include "core/scene/Layout.h"
+#include "core/unlock/CUnlockPictures.h"
 #include "core/unlock/QMUnlockSprite.h"
 #include "core/widgets/QMClock.h"
 #include "core/widgets/QMDate.h"
@@ -13,8 +14,6 @@ namespace {
 constexpr double kClockScale = 0.8;
 constexpr double kTargetScale = 1.1;
 constexpr double kHandleScale = 1.6;
-constexpr const char* kLeftTarget = "ref.png";
-constexpr const char* kRightTarget = "lock.png";
 
 float scaled(double factor, float s) {
     return static_cast<float>(factor * static_cast<double>(s));
@@ -36,12 +35,12 @@ void COrinSence::addQuelmUnlockLayer() {
     addChild(date);
 
     // A missing marker picture leaves its marker out; the handle works without it.
-    if (eng::Sprite* left = eng::Sprite::create(kLeftTarget)) {
+    if (eng::Sprite* left = eng::Sprite::create(CUnlockPictures::kSlideLeftTarget)) {
         left->setPosition(qmp(0.15f, 0.8f));
         left->setScale(scaled(kTargetScale, s));
         addChild(left);
     }
-    if (eng::Sprite* right = eng::Sprite::create(kRightTarget)) {
+    if (eng::Sprite* right = eng::Sprite::create(CUnlockPictures::kSlideRightTarget)) {
         right->setPosition(qmp(0.85f, 0.8f));
         right->setScale(scaled(kTargetScale, s));
         addChild(right);
