@@ -3,7 +3,6 @@
 #include "core/scene/CInfoManager.h"
 #include "core/scene/CModifierActionBuilder.h"
 #include "core/scene/PackagedPictures.h"
-#include "core/scene/PackagedPictures.h"
 #include "core/theme/CBackgroundInfo.h"
 #include "core/theme/CDecorationInfo.h"
 #include "core/theme/CEffectInfo.h"
@@ -179,8 +178,6 @@ bool COrinSence::GeneralSence(const std::string& lockerXmlPath, const std::strin
                                                     m_pLockerXml->getIntAttribute("height"));
     // The labels' packaged masks decode on the workers while the backgrounds and sprites are made.
     QM::prefetchLabelPictures(static_cast<CDecorationInfo*>(m_pLockerXml->getObject("decorate")), themeRoot);
-    // The labels' packaged masks decode on the workers while the backgrounds and sprites are made.
-    QM::prefetchLabelPictures(static_cast<CDecorationInfo*>(m_pLockerXml->getObject("decorate")), themeRoot);
 
     bool built = GeneralBakcgrounds(static_cast<CBackgroundInfo*>(m_pLockerXml->getObject("bg")));
     ENG_LOG_DEBUG(kTag, "GeneralBakcgrounds %s, %zu nodes", built ? "true" : "false",
@@ -194,8 +191,6 @@ bool COrinSence::GeneralSence(const std::string& lockerXmlPath, const std::strin
 }
 
 COrinSence* COrinSence::BuildSence(int sceneType, int lockType) {
-    // The unlock controls' packaged pictures decode on the workers while the layer is assembled.
-    if (sceneType == kSceneTypeLockScreen) QM::prefetchUnlockPictures(lockType);
     // The unlock controls' packaged pictures decode on the workers while the layer is assembled.
     if (sceneType == kSceneTypeLockScreen) QM::prefetchUnlockPictures(lockType);
     auto* first = static_cast<eng::Node*>(m_pBackgrounds->objectAtIndex(0));
