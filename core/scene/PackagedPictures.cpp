@@ -11,6 +11,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace QM {
@@ -29,11 +30,15 @@ void prefetch(std::vector<std::string> paths) {
 void prefetchLabelPictures(const CDecorationInfo* section, const std::string& themeRoot) {
     if (!section) return;
     std::vector<std::string> paths;
+    // Labels of one style in one directory load the same pictures: each pair is looked up once.
+    std::vector<std::pair<std::string, std::string>> seen;
     for (std::size_t i = 0; const CXmlData* item = section->getChildObject(i); ++i) {
         if (CDecorationFlag::decorationKindOf(item) != kDecorationText) continue;
-        const std::string resourcePath = themeRoot + "/" + relationSegment(item);
-        for (std::string& path :
-             CFontChange::decorationLabelPictures(resourcePath, item->getAttributeText("src")))
+        std::pair<std::string, std::string> label{themeRoot + "/" + relationSegment(item),
+                                                  item->getAttributeText("src")};
+        if (std::find(seen.begin(), seen.end(), label) != seen.end()) continue;
+        seen.push_back(label);
+        for (std::string& path : CFontChange::decorationLabelPictures(label.first, label.second))
             if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(std::move(path));
     }
     prefetch(std::move(paths));

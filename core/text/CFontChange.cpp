@@ -83,14 +83,17 @@ std::vector<std::string> decorationLabelPictures(const std::string& resourcePath
     const std::string& assets = files.getAssetRoot();
     std::vector<std::string> paths;
     if (assets.empty()) return paths;
+    // As the file utilities find it; a plain look first, as the check that the name stays
+    // inside the directory resolves links and most names are not there.
+    const auto find = [&files](const std::string& directory, const char* name, std::string& path) {
+        return files.isFileExist(eng::FileUtils::normalizePath(eng::FileUtils::joinPath(directory, name))) &&
+               eng::FileUtils::resolveInside(directory, name, path) && files.isFileExist(path);
+    };
     for (const char* name : CLabelFactory::maskPictures(CEffectAdapter::analysisLabelType(src))) {
         std::string path;
         // The factory puts the resource directory on the search paths, before the assets.
-        if (!resourcePath.empty() && eng::FileUtils::resolveInside(resourcePath, name, path) &&
-            files.isFileExist(path))
-            continue;
-        if (eng::FileUtils::resolveInside(assets, name, path) && files.isFileExist(path))
-            paths.push_back(std::move(path));
+        if (!resourcePath.empty() && find(resourcePath, name, path)) continue;
+        if (find(assets, name, path)) paths.push_back(std::move(path));
     }
     return paths;
 }
