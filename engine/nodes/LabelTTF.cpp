@@ -11,28 +11,37 @@ namespace eng {
 namespace {
 
 constexpr const char* kTag = "LabelTTF";
+// A picture kept for the next label up to this size; a larger one is let go after its upload.
+constexpr std::size_t kScratchKeepBytes = 2 * 1024 * 1024;
+
+// Labels are drawn on the render thread one after another: one picture's storage serves them
+// all, instead of fresh zeroed pages for each.
+TextBitmap& scratchBitmap() {
+    static TextBitmap bitmap;
+    return bitmap;
+}
+
+void releaseLargeScratch(TextBitmap& bitmap) {
+    if (bitmap.rgba.capacity() > kScratchKeepBytes) std::vector<uint8_t>().swap(bitmap.rgba);
+}
 
 // Premultiplied white: the node's colour and opacity do the tinting.
-std::vector<uint8_t> toPremultipliedWhite(const TextBitmap& bitmap) {
-    std::vector<uint8_t> rgba(bitmap.coverage.size() * 4);
-    for (std::size_t i = 0; i < bitmap.coverage.size(); ++i) {
-        const uint8_t a = bitmap.coverage[i];
-        rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = a;
-    }
-    return rgba;
+bool renderPicture(const TextDefinition& definition, TextBitmap& bitmap) {
+    return Fonts::getInstance().renderText(definition, bitmap, TextBitmap::Pixels::PremultipliedWhite);
 }
 
 // Redraws a label's texture after a context loss from the definition it showed; it holds no
 // pointer to the label, which may be gone while something else still holds the texture.
 Texture2D::RecreateFunction redrawFunction(const TextDefinition& definition) {
     return [definition](Texture2D* texture) {
-        TextBitmap bitmap;
-        if (!Fonts::getInstance().renderText(definition, bitmap) ||
-            bitmap.width != texture->getPixelsWide() || bitmap.height != texture->getPixelsHigh()) {
+        TextBitmap& bitmap = scratchBitmap();
+        if (!renderPicture(definition, bitmap) || bitmap.width != texture->getPixelsWide() ||
+            bitmap.height != texture->getPixelsHigh()) {
             ENG_LOG_ERROR(kTag, "cannot redraw the text '%s' after a context loss", definition.text.c_str());
-            return;
+        } else {
+            texture->updateWithData(bitmap.rgba.data());
         }
-        texture->updateWithData(toPremultipliedWhite(bitmap).data());
+        releaseLargeScratch(bitmap);
     };
 }
 
@@ -105,8 +114,8 @@ void LabelTTF::setVerticalAlignment(TextVAlignment alignment) {
 bool LabelTTF::updateTexture() {
     Director::setNeedsRedraw();
     ++renderCount_;
-    TextBitmap bitmap;
-    if (!Fonts::getInstance().renderText(definition_, bitmap)) {
+    TextBitmap& bitmap = scratchBitmap();
+    if (!renderPicture(definition_, bitmap)) {
         // Nothing can be drawn (no usable face or size): show nothing rather than stale text.
         lineCount_ = 0;
         setTexture(nullptr);
@@ -120,17 +129,17 @@ bool LabelTTF::updateTexture() {
         setTextureRect(rect);
         return true;
     }
-    const std::vector<uint8_t> rgba = toPremultipliedWhite(bitmap);
     Texture2D* texture = texture_.get();
     if (texture && texture->getPixelsWide() == bitmap.width && texture->getPixelsHigh() == bitmap.height &&
         texture->getPixelFormat() == Texture2D::PixelFormat::RGBA8888) {
-        texture->updateWithData(rgba.data());
+        texture->updateWithData(bitmap.rgba.data());
     } else {
-        texture = Texture2D::createWithData(rgba.data(), Texture2D::PixelFormat::RGBA8888, bitmap.width,
-                                            bitmap.height, rect.size);
+        texture = Texture2D::createWithData(bitmap.rgba.data(), Texture2D::PixelFormat::RGBA8888,
+                                            bitmap.width, bitmap.height, rect.size);
         // Without a GL context the label still knows its size; it just draws nothing.
         if (!texture) ENG_LOG_WARN(kTag, "no texture for the text '%s'", definition_.text.c_str());
     }
+    releaseLargeScratch(bitmap);
     if (texture) texture->setRecreateFunction(redrawFunction(definition_));
     if (texture != texture_.get()) setTexture(texture);
     setTextureRect(rect);

@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 
 namespace eng {
 
@@ -54,6 +57,63 @@ struct Fonts::Impl {
     std::map<std::string, std::vector<std::string>> fallbackFaces;
     std::set<char32_t> reportedMissing;
 
+    // A glyph as FreeType loads and draws it at one size: drawing the outline is most of the
+    // cost of a text picture, and labels repeat their letters.
+    struct GlyphKey {
+        FT_Face face = nullptr;
+        long size26_6 = 0;
+        FT_UInt index = 0;
+        bool operator==(const GlyphKey&) const = default;
+    };
+    struct GlyphKeyHash {
+        std::size_t operator()(const GlyphKey& key) const {
+            std::size_t h = std::hash<const void*>()(key.face);
+            h = h * 31 + std::hash<long>()(key.size26_6);
+            return h * 31 + std::hash<FT_UInt>()(key.index);
+        }
+    };
+    struct CachedGlyph {
+        bool loaded = false;  // FreeType loaded it; an unloadable glyph has no advance and no ink
+        long advance = 0;     // 26.6, without kerning
+        int left = 0, top = 0, width = 0, rows = 0;
+        std::vector<uint8_t> coverage;  // rows × width
+    };
+    std::unordered_map<GlyphKey, CachedGlyph, GlyphKeyHash> glyphCache;
+    std::size_t glyphCacheBytes = 0;
+
+    // The glyph at the face's current size, which the caller has set to size26_6. The
+    // reference holds until the next call.
+    const CachedGlyph& cachedGlyph(FT_Face face, long size26_6, FT_UInt index) {
+        const GlyphKey key{face, size26_6, index};
+        auto it = glyphCache.find(key);
+        if (it != glyphCache.end()) return it->second;
+        CachedGlyph glyph;
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
+            glyph.loaded = true;
+            glyph.advance = face->glyph->advance.x;
+            const FT_GlyphSlot slot = face->glyph;
+            if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+                slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+                const FT_Bitmap& bitmap = slot->bitmap;
+                glyph.left = slot->bitmap_left;
+                glyph.top = slot->bitmap_top;
+                glyph.width = static_cast<int>(bitmap.width);
+                glyph.rows = static_cast<int>(bitmap.rows);
+                glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * glyph.rows);
+                for (int row = 0; row < glyph.rows; ++row)
+                    std::memcpy(glyph.coverage.data() + static_cast<std::size_t>(row) * glyph.width,
+                                bitmap.buffer + static_cast<long>(row) * bitmap.pitch, glyph.width);
+            }
+        }
+        const std::size_t bytes = glyph.coverage.size() + sizeof(CachedGlyph);
+        if (glyphCacheBytes + bytes > kGlyphCacheBytes || glyphCache.size() >= kGlyphCacheEntries) {
+            glyphCache.clear();
+            glyphCacheBytes = 0;
+        }
+        glyphCacheBytes += bytes;
+        return glyphCache.emplace(key, std::move(glyph)).first->second;
+    }
+
     struct Glyph {
         FT_Face face = nullptr;
         FT_UInt index = 0;
@@ -68,6 +128,7 @@ struct Fonts::Impl {
         std::vector<Line> lines;
         long ascent = 0, descent = 0;  // whole pixels
         int width = 0, height = 0;
+        long size26_6 = 0;
     };
 
     ~Impl() {
@@ -239,6 +300,7 @@ struct Fonts::Impl {
             fontSize = kMaxFontSize;
         }
         const long size26_6 = std::lround(fontSize * 64);
+        result.size26_6 = size26_6;
         const std::string primaryFile = resolve(definition.fontName);
         FT_Face primary = faceForFile(primaryFile);
         if (!primary || !setSize(primary, size26_6)) return false;
@@ -269,8 +331,7 @@ struct Fonts::Impl {
                 }
             }
             used.insert(glyph.face);
-            if (FT_Load_Glyph(glyph.face, glyph.index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
-                glyph.advance = glyph.face->glyph->advance.x;
+            glyph.advance = cachedGlyph(glyph.face, size26_6, glyph.index).advance;
             for (int k = 0; k < repeat; ++k) paragraphs.back().push_back(glyph);
         }
         for (FT_Face face : used) {
@@ -330,8 +391,12 @@ struct Fonts::Impl {
         bitmap.width = layout.width;
         bitmap.height = layout.height;
         bitmap.lineCount = static_cast<int>(layout.lines.size());
-        bitmap.coverage.assign(static_cast<std::size_t>(layout.width) * layout.height, 0);
-        if (bitmap.coverage.empty()) return;
+        const std::size_t pixels = static_cast<std::size_t>(layout.width) * layout.height;
+        if (bitmap.pixels == TextBitmap::Pixels::Coverage)
+            bitmap.coverage.assign(pixels, 0);
+        else
+            bitmap.rgba.assign(pixels * 4, 0);
+        if (pixels == 0) return;
         const long lineHeight = layout.ascent + layout.descent;
         const long textHeight = lineHeight * static_cast<long>(layout.lines.size());
         long top = 0;
@@ -346,28 +411,40 @@ struct Fonts::Impl {
             const long baseline = top + static_cast<long>(n) * lineHeight + layout.ascent;
             long pen = left * 64;
             for (const auto& glyph : line.glyphs) {
-                if (FT_Load_Glyph(glyph.face, glyph.index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0 &&
-                    FT_Render_Glyph(glyph.face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
-                    const FT_GlyphSlot slot = glyph.face->glyph;
-                    blit(slot->bitmap, (pen >> 6) + slot->bitmap_left, baseline - slot->bitmap_top, bitmap);
+                // Sizes are set again: the cache may have been emptied since the layout.
+                if (setSize(glyph.face, layout.size26_6)) {
+                    const CachedGlyph& drawn = cachedGlyph(glyph.face, layout.size26_6, glyph.index);
+                    blit(drawn, (pen >> 6) + drawn.left, baseline - drawn.top, bitmap);
                 }
                 pen += glyph.advance;
             }
         }
     }
 
-    static void blit(const FT_Bitmap& source, long x0, long y0, TextBitmap& target) {
-        if (source.pixel_mode != FT_PIXEL_MODE_GRAY) return;
-        for (unsigned row = 0; row < source.rows; ++row) {
-            const long y = y0 + row;
-            if (y < 0 || y >= target.height) continue;
-            const uint8_t* from = source.buffer + static_cast<long>(row) * source.pitch;
-            uint8_t* to = target.coverage.data() + y * target.width;
-            for (unsigned col = 0; col < source.width; ++col) {
-                const long x = x0 + col;
-                if (x < 0 || x >= target.width) continue;
-                // Neighbouring glyphs may overlap by a pixel; keep the stronger coverage.
-                to[x] = std::max(to[x], from[col]);
+    static void blit(const CachedGlyph& glyph, long x0, long y0, TextBitmap& target) {
+        // The glyph's columns and rows that fall inside the target.
+        const long firstCol = std::max(0L, -x0);
+        const long endCol = std::min<long>(glyph.width, target.width - x0);
+        const long firstRow = std::max(0L, -y0);
+        const long endRow = std::min<long>(glyph.rows, target.height - y0);
+        if (firstCol >= endCol) return;
+        const long count = endCol - firstCol;
+        const bool white = target.pixels == TextBitmap::Pixels::PremultipliedWhite;
+        for (long row = firstRow; row < endRow; ++row) {
+            const uint8_t* from = glyph.coverage.data() + row * glyph.width + firstCol;
+            const std::size_t at = static_cast<std::size_t>((y0 + row) * target.width + x0 + firstCol);
+            // Neighbouring glyphs may overlap by a pixel; keep the stronger coverage.
+            if (!white) {
+                uint8_t* to = target.coverage.data() + at;
+                for (long col = 0; col < count; ++col) to[col] = std::max(to[col], from[col]);
+                continue;
+            }
+            uint8_t* to = target.rgba.data() + at * 4;
+            for (long col = 0; col < count; ++col) {
+                const uint8_t c = from[col];
+                if (c <= to[col * 4 + 3]) continue;
+                const uint32_t pixel = c * 0x01010101u;
+                std::memcpy(to + col * 4, &pixel, 4);
             }
         }
     }
@@ -404,9 +481,13 @@ std::string Fonts::faceFileForCodepoint(const std::string& fontName, char32_t co
     return impl_->fallbackFor(fontName.empty() ? kDefaultFamily : fontName, codepoint);
 }
 
-bool Fonts::renderText(const TextDefinition& definition, TextBitmap& bitmap) {
+bool Fonts::renderText(const TextDefinition& definition, TextBitmap& bitmap, TextBitmap::Pixels pixels) {
     std::lock_guard lock(mutex_);
-    bitmap = TextBitmap{};
+    // The storage stays for the next picture drawn into this bitmap.
+    bitmap.width = bitmap.height = bitmap.lineCount = 0;
+    bitmap.pixels = pixels;
+    bitmap.coverage.clear();
+    bitmap.rgba.clear();
     if (!impl_->library) return false;
     Impl::Layout layout;
     if (!impl_->layout(definition, layout)) return false;
@@ -421,6 +502,11 @@ bool Fonts::measureText(const TextDefinition& definition, Size& size) {
     if (!impl_->layout(definition, layout)) return false;
     size = Size{static_cast<float>(layout.width), static_cast<float>(layout.height)};
     return true;
+}
+
+std::size_t Fonts::cachedGlyphCount() {
+    std::lock_guard lock(mutex_);
+    return impl_->glyphCache.size();
 }
 
 std::vector<char32_t> Fonts::decodeUtf8(const std::string& text) {

@@ -30,11 +30,16 @@ struct TextDefinition {
     bool operator==(const TextDefinition&) const = default;
 };
 
-// 8-bit coverage, rows from the top, width × height bytes.
+// A text picture, rows from the top: 8-bit coverage (width × height bytes), or premultiplied
+// white RGBA (each pixel's four bytes its coverage, what a label's texture holds), as asked.
+// Drawing into a bitmap again reuses its storage.
 struct TextBitmap {
+    enum class Pixels { Coverage, PremultipliedWhite };
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> coverage;
+    Pixels pixels = Pixels::Coverage;
+    std::vector<uint8_t> coverage;  // Pixels::Coverage
+    std::vector<uint8_t> rgba;      // Pixels::PremultipliedWhite
     int lineCount = 0;
 };
 
@@ -53,13 +58,20 @@ class Fonts {
 
     // Lays the text out and draws it. False (and a log line) when no face can be loaded; an
     // empty text gives true with an empty bitmap (or blank dimensions when they are fixed).
-    bool renderText(const TextDefinition& definition, TextBitmap& bitmap);
+    bool renderText(const TextDefinition& definition, TextBitmap& bitmap,
+                    TextBitmap::Pixels pixels = TextBitmap::Pixels::Coverage);
     // The size renderText would produce, without drawing.
     bool measureText(const TextDefinition& definition, Size& size);
 
     // Limits that keep a bad theme value from asking for an enormous picture.
     static constexpr float kMaxFontSize = 512;
     static constexpr int kMaxBitmapSide = 4096;
+    // Glyphs are drawn by FreeType once per face and size and kept up to this many bytes of
+    // pictures (labels share their letters); past it the kept glyphs are dropped.
+    static constexpr std::size_t kGlyphCacheBytes = 4 * 1024 * 1024;
+    static constexpr std::size_t kGlyphCacheEntries = 16384;
+    // Glyphs kept now, for tests.
+    std::size_t cachedGlyphCount();
 
     // Unicode scalar values of UTF-8 text; malformed bytes become U+FFFD.
     static std::vector<char32_t> decodeUtf8(const std::string& text);

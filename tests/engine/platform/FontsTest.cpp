@@ -186,4 +186,55 @@ TEST_F(FontsTest, EmptyTextAndBadSizes) {
     EXPECT_EQ(size.width, Fonts::kMaxBitmapSide);
 }
 
+TEST_F(FontsTest, KeptGlyphsDrawTheSamePictureAndWhiteIsTheCoverageInEveryChannel) {
+    // Odd sizes no other test uses: the first picture draws its glyphs, the second takes them kept.
+    const TextDefinition cases[] = {
+        {"AVAV Wa fi", "Arial", 17.25f, {}},
+        {"Hello 你好", "Arial", 23.5f, {}},
+        {"one two three four", "Arial", 19.75f, {90, 0}, TextHAlignment::Center},
+        {"HH", "Arial", 21.25f, {70, 60}, TextHAlignment::Right, TextVAlignment::Bottom},
+        // Cut on every side: wider and taller than its box, centred in it.
+        {"WWWW\nWWWW", "Arial", 41.5f, {30, 20}, TextHAlignment::Center, TextVAlignment::Center},
+    };
+    TextBitmap first, white;  // reused from case to case, as a label's storage is
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(fonts_.renderText(c, first));
+        const std::size_t kept = fonts_.cachedGlyphCount();
+        TextBitmap again;
+        ASSERT_TRUE(fonts_.renderText(c, again));
+        EXPECT_EQ(fonts_.cachedGlyphCount(), kept);
+        EXPECT_EQ(again.width, first.width);
+        EXPECT_EQ(again.height, first.height);
+        EXPECT_EQ(again.coverage, first.coverage);
+        EXPECT_GE(inkOf(first).right, 0);
+
+        ASSERT_TRUE(fonts_.renderText(c, white, TextBitmap::Pixels::PremultipliedWhite));
+        EXPECT_TRUE(white.coverage.empty());
+        ASSERT_EQ(white.rgba.size(), first.coverage.size() * 4);
+        EXPECT_EQ(white.lineCount, first.lineCount);
+        std::size_t unlike = 0;
+        for (std::size_t i = 0; i < first.coverage.size(); ++i)
+            for (int k = 0; k < 4; ++k) unlike += white.rgba[i * 4 + k] != first.coverage[i];
+        EXPECT_EQ(unlike, 0u);
+    }
+}
+
+TEST_F(FontsTest, KeptGlyphsStayWithinTheirBudget) {
+    // Large glyphs at many sizes: some 260 of them, over twice the picture bytes the cache keeps.
+    constexpr const char* kText = "WMQ@#%&";
+    constexpr int kGlyphs = 7;
+    TextBitmap bitmap;
+    std::size_t most = 0;
+    int sizes = 0;
+    for (int size = 400; size < 511; size += 3, ++sizes) {
+        ASSERT_TRUE(fonts_.renderText({kText, "Arial", static_cast<float>(size), {}}, bitmap));
+        most = std::max(most, fonts_.cachedGlyphCount());
+    }
+    const std::size_t glyphBytes = 400 * 400 / 4;  // a quarter of the em square, at the least
+    ASSERT_GT(static_cast<std::size_t>(sizes * kGlyphs), Fonts::kGlyphCacheBytes / glyphBytes + kGlyphs);
+    EXPECT_LE(most, Fonts::kGlyphCacheBytes / glyphBytes + kGlyphs);
+    EXPECT_LE(most, Fonts::kGlyphCacheEntries);
+}
+
 }  // namespace
