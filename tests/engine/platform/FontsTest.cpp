@@ -225,6 +225,7 @@ TEST_F(FontsTest, KeptGlyphsStayWithinTheirBudget) {
     constexpr const char* kText = "WMQ@#%&";
     constexpr int kGlyphs = 7;
     TextBitmap bitmap;
+    const std::size_t before = fonts_.cachedGlyphCount();  // small ones of other tests
     std::size_t most = 0;
     int sizes = 0;
     for (int size = 400; size < 511; size += 3, ++sizes) {
@@ -233,7 +234,7 @@ TEST_F(FontsTest, KeptGlyphsStayWithinTheirBudget) {
     }
     const std::size_t glyphBytes = 400 * 400 / 4;  // a quarter of the em square, at the least
     ASSERT_GT(static_cast<std::size_t>(sizes * kGlyphs), Fonts::kGlyphCacheBytes / glyphBytes + kGlyphs);
-    EXPECT_LE(most, Fonts::kGlyphCacheBytes / glyphBytes + kGlyphs);
+    EXPECT_LE(most, before + Fonts::kGlyphCacheBytes / glyphBytes + kGlyphs);
     EXPECT_LE(most, Fonts::kGlyphCacheEntries);
 }
 
