@@ -175,15 +175,23 @@ eng::RenderTexture* CLabelBase::textTargetFor(int width, int height) {
     releaseTextTarget();
     eng::RenderTexture* target = eng::RenderTexture::create(width, height);
     if (!target) return nullptr;
+    redrawnAfterLoss(target);
+    textTarget_ = target;
+    return target;
+}
+
+void CLabelBase::redrawnAfterLoss(eng::RenderTexture* target) {
     // Reading every render back (to survive a context loss) cost more than the render itself.
     target->setKeepContent(false);
     target->getTexture()->setRecreateFunction([link = selfLink_](eng::Texture2D*) {
-        // Redrawn at the next visit: the pictures it draws may not have come back yet.
+        // Drawn at the next visit: the pictures it draws may not have come back yet.
         if (CLabelBase* label = *link) label->textLost_ = true;
         eng::Director::setNeedsRedraw();
     });
-    textTarget_ = target;
-    return target;
+}
+
+void CLabelBase::redrawLostContent() {
+    getTextSprite();
 }
 
 void CLabelBase::releaseTextTarget() {
@@ -204,7 +212,7 @@ void CLabelBase::releaseTextTarget() {
 void CLabelBase::visit() {
     if (textLost_ && isVisible()) {
         textLost_ = false;
-        getTextSprite();
+        redrawLostContent();
     }
     eng::Node::visit();
 }

@@ -145,6 +145,12 @@ class CLabelBase : public eng::Node, public eng::TouchDelegate {
     static void drawMask(eng::Sprite* mask);
     // The mask texture's size in points (zero without a mask batch).
     eng::Size maskTextureSize() const;
+    // A render texture of this label comes back after a context loss by being drawn again at
+    // the label's next visit (redrawLostContent), not from a copy read back at every end().
+    void redrawnAfterLoss(eng::RenderTexture* target);
+    // Draws what a lost context took: the text image. A style with render textures of its own
+    // draws those first.
+    virtual void redrawLostContent();
 
     int32_t textWidth = 0;
     int32_t textHeight = 0;

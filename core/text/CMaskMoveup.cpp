@@ -39,25 +39,16 @@ void CMaskMoveup::stopAnimation() {
 
 void CMaskMoveup::updateMask() {
     if (!maskBatch || !maskBatch->getTexture()) return;
-    eng::Texture2D* texture = maskBatch->getTexture();
     const eng::Size size = maskTextureSize();
     tileWidth = static_cast<int32_t>(size.width);
     tileHeight = static_cast<int32_t>(size.height);
     if (tileWidth <= 0 || tileHeight <= 0) return;
     const int32_t stripHeight = textHeight + tileHeight;
-    const int tiles = static_cast<int>(std::ceil(static_cast<double>(stripHeight) / tileHeight));
     eng::RenderTexture* strip = eng::RenderTexture::create(tileWidth, stripHeight);
     if (!strip) return;
-    // Premultiplied transparent: see the text image's clear.
-    strip->beginWithClear(0, 0, 0, 0);
-    for (int i = 0; i < tiles; ++i) {
-        eng::Sprite* tile = eng::Sprite::createWithTexture(texture);
-        if (!tile) continue;
-        tile->setPosition(eng::Vec2{tileWidth * 0.5f, stripHeight - tileHeight * (i + 0.5f)});
-        if (i % 2 == 1) tile->setRotation(kTurnedOver);
-        tile->visit();
-    }
-    strip->end();
+    redrawnAfterLoss(strip);
+    strip_ = strip;
+    drawStrip();
     eng::Sprite* sprite = eng::Sprite::createWithTexture(strip->getTexture());
     if (!sprite) return;
     sprite->setFlipY(true);
@@ -65,6 +56,29 @@ void CMaskMoveup::updateMask() {
     sprite->setAnchorPoint(eng::Vec2{0.5f, 1});
     sprite->setPosition(eng::Vec2{textWidth * 0.5f, static_cast<float>(textHeight)});
     stripSprite = sprite;
+}
+
+void CMaskMoveup::drawStrip() {
+    if (!strip_ || !maskBatch || !maskBatch->getTexture() || tileHeight <= 0) return;
+    eng::Texture2D* texture = maskBatch->getTexture();
+    const auto stripHeight = static_cast<int32_t>(strip_->getContentSize().height);
+    const int tiles = static_cast<int>(std::ceil(static_cast<double>(stripHeight) / tileHeight));
+    // Premultiplied transparent: see the text image's clear.
+    strip_->beginWithClear(0, 0, 0, 0);
+    for (int i = 0; i < tiles; ++i) {
+        eng::Sprite* tile = eng::Sprite::createWithTexture(texture);
+        if (!tile) continue;
+        tile->setPosition(eng::Vec2{tileWidth * 0.5f, stripHeight - tileHeight * (i + 0.5f)});
+        if (i % 2 == 1) tile->setRotation(kTurnedOver);
+        tile->visit();
+    }
+    strip_->end();
+}
+
+void CMaskMoveup::redrawLostContent() {
+    // The strip first: the text image multiplies it in.
+    drawStrip();
+    CLabelBase::redrawLostContent();
 }
 
 void CMaskMoveup::execAnimation(float) {

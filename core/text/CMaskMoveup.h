@@ -3,6 +3,7 @@
 // join seamlessly) covers the text and slides up and down by one tile height, 8 points a tick
 // (type 11). The strip is rendered once per mask or text size, not per tick.
 #include "core/text/CLabelBase.h"
+#include "engine/base/RefPtr.h"
 
 class CMaskMoveup : public CLabelBase {
   public:
@@ -25,9 +26,16 @@ class CMaskMoveup : public CLabelBase {
 
   protected:
     explicit CMaskMoveup(bool touchable);
+    void redrawLostContent() override;
 
     bool movingUp = true;
     int32_t tileWidth = 0;
     int32_t tileHeight = 0;
     eng::RefPtr<eng::Sprite> stripSprite;
+
+  private:
+    // Draws the tiles into the strip's render texture.
+    void drawStrip();
+
+    eng::RefPtr<eng::RenderTexture> strip_;
 };
