@@ -439,11 +439,13 @@ struct Fonts::Impl {
                 for (long col = 0; col < count; ++col) to[col] = std::max(to[col], from[col]);
                 continue;
             }
+            // Every pixel's four bytes are equal, so the larger word is the stronger coverage;
+            // without a branch the loop vectorises.
             uint8_t* to = target.rgba.data() + at * 4;
             for (long col = 0; col < count; ++col) {
-                const uint8_t c = from[col];
-                if (c <= to[col * 4 + 3]) continue;
-                const uint32_t pixel = c * 0x01010101u;
+                uint32_t pixel = 0;
+                std::memcpy(&pixel, to + col * 4, 4);
+                pixel = std::max(pixel, from[col] * 0x01010101u);
                 std::memcpy(to + col * 4, &pixel, 4);
             }
         }
