@@ -158,11 +158,13 @@ void BM_ThemeBuild(benchmark::State& state, const ThemeCase& theme) {
     state.counters["pictures"] = double(pictures.size());
     state.counters["megapixels"] = pixels / 1e6;
     // Per build: pictures the build took decoded from the workers; pictures it decoded itself
-    // because no worker had begun them, or because a worker was still decoding them.
+    // because no worker had begun them, or because a worker was still decoding them; decodes
+    // of a worker it waited for at the end of the build.
     const eng::DecodedImageCache::Stats stats = eng::DecodedImageCache::getInstance().stats();
     state.counters["prefetched"] = perIteration(double(stats.taken - statsBefore.taken));
     state.counters["selfDecoded"] = perIteration(double(stats.takenBack - statsBefore.takenBack));
     state.counters["raced"] = perIteration(double(stats.raced - statsBefore.raced));
+    state.counters["waited"] = perIteration(double(stats.waited - statsBefore.waited));
     state.counters["finish_ms"] = perIteration(g_finishSeconds) * 1e3;
     purgeCaches();
 }

@@ -28,10 +28,8 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     }
     if (auto it = textures_.find(fullPath); it != textures_.end()) return it->second.get();
     if (loadObserver_) loadObserver_(fullPath);
-    DecodedImageCache& decodes = DecodedImageCache::getInstance();
     int width = 0, height = 0;
-    if (deferringScopes_ > 0 && decodes.holding(fullPath) != DecodedImageCache::Holding::Ready &&
-        Image::peekFileSize(fullPath, width, height)) {
+    if (deferringScopes_ > 0 && Image::peekFileSize(fullPath, width, height)) {
         if (Texture2D* texture = Texture2D::createDeferred(fullPath, width, height)) {
             textures_[fullPath] = texture;
             deferred_.push_back(texture);
@@ -40,7 +38,8 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     }
     Image image;
     // Decoded ahead on a worker when a theme build listed it; else (or when that failed) here.
-    if (!decodes.take(fullPath, image) && !image.initWithImageFile(fullPath)) return nullptr;
+    if (!DecodedImageCache::getInstance().take(fullPath, image) && !image.initWithImageFile(fullPath))
+        return nullptr;
     Texture2D* texture = Texture2D::createWithImage(image);
     if (!texture) return nullptr;
     texture->setSourceFile(fullPath);

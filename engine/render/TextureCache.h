@@ -20,7 +20,7 @@ class TextureCache {
     static TextureCache& getInstance();
 
     // The picture's texture, loaded on first use; nullptr (and a log line) when the name finds
-    // no file or the file does not decode. Inside a DeferredUploads scope a picture whose
+    // no file or the file does not decode. Inside a DeferredUploads scope every picture whose
     // header is sound gives a deferred texture at once (see Texture2D::createDeferred).
     Texture2D* addImage(const std::string& filename);
     // A texture of a picture decoded in memory; it keeps the pixels to come back after a loss.

@@ -151,9 +151,7 @@ TEST_F(TextureCachePrefetchTest, DeferredTexturesEqualColdOnes) {
                 EXPECT_EQ(texture->getPixelsWide(), cold[i].wide);
                 EXPECT_EQ(texture->getPixelsHigh(), cold[i].high);
                 EXPECT_EQ(texture->hasPremultipliedAlpha(), cold[i].premultiplied);
-                if (!c.workers) {
-                    EXPECT_TRUE(texture->isDeferred());
-                }
+                EXPECT_TRUE(texture->isDeferred());
                 EXPECT_EQ(TextureCache::getInstance().addImage(paths[i]), texture);
                 textures.emplace_back(texture);
             }
@@ -191,9 +189,7 @@ TEST_F(TextureCachePrefetchTest, DeferredBrokenPictureIsReportedOnce) {
             TextureCache::DeferredUploads uploads;
             broken = TextureCache::getInstance().addImage(fixture("truncated.png"));
             ASSERT_NE(broken, nullptr);
-            if (!workers) {
-                EXPECT_TRUE(broken->isDeferred());
-            }
+            EXPECT_TRUE(broken->isDeferred());
             EXPECT_EQ(TextureCache::getInstance().addImage(fixture("notes.txt")), nullptr);
             EXPECT_NE(TextureCache::getInstance().addImage(fixture("rgb8.png")), nullptr);
             failed = uploads.finish();
