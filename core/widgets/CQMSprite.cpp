@@ -65,11 +65,11 @@ CQMSprite* CQMSprite::createWithSpriteFrame(eng::SpriteFrame* frame) {
 
 CQMSprite::~CQMSprite() {
     // The dispatcher keeps a plain pointer: a sprite that dies registered must leave it.
-    if (m_bTouchable) eng::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+    if (m_bRegistered) eng::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
 }
 
 void CQMSprite::initSprite() {
-    m_bTouchable = false;
+    setTouchable(false);
     m_iClickCounter = 0;
     m_pInitializingAction = nullptr;
     m_pInitializingFrameAction = nullptr;
@@ -91,11 +91,20 @@ bool CQMSprite::contaionsTouchLocation(eng::Touch* touch) const {
 }
 
 void CQMSprite::setTouchable(bool touchable) {
-    eng::TouchDispatcher* dispatcher = eng::Director::getInstance()->getTouchDispatcher();
     // Registered once at most, whatever the number of calls.
-    if (m_bTouchable) dispatcher->removeDelegate(this);
-    if (touchable) dispatcher->addTargetedDelegate(this, kSpriteTouchPriority, true);
+    setRegistered(false);
     m_bTouchable = touchable;
+    setRegistered(touchable);
+}
+
+void CQMSprite::setRegistered(bool registered) {
+    if (registered == m_bRegistered) return;
+    eng::TouchDispatcher* dispatcher = eng::Director::getInstance()->getTouchDispatcher();
+    if (registered)
+        dispatcher->addTargetedDelegate(this, kSpriteTouchPriority, true);
+    else
+        dispatcher->removeDelegate(this);
+    m_bRegistered = registered;
 }
 
 bool CQMSprite::onTouchBegan(eng::Touch* touch) {
@@ -109,12 +118,15 @@ bool CQMSprite::onTouchBegan(eng::Touch* touch) {
     return true;
 }
 
+void CQMSprite::onEnter() {
+    eng::Sprite::onEnter();
+    setRegistered(m_bTouchable);
+}
+
 void CQMSprite::onExit() {
     eng::Sprite::onExit();
-    if (m_bTouchable) {
-        eng::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
-        m_bTouchable = false;
-    }
+    // Still touchable: it answers taps again when it comes back on stage.
+    setRegistered(false);
 }
 
 void CQMSprite::setMission(const std::string& mission) {

@@ -37,6 +37,10 @@ class CQMSprite : public eng::Sprite, public eng::TouchDelegate {
     void setTouchable(bool touchable);
     bool isTouchable() const { return m_bTouchable; }
     bool onTouchBegan(eng::Touch* touch) override;
+    // A touchable sprite is registered while it is on stage or off stage before it first
+    // enters (the builder makes sprites touchable before their scene runs), and again each
+    // time it comes back on stage (a covering lock screen popped).
+    void onEnter() override;
     void onExit() override;
 
     // --- Mission ---------------------------------------------------------------------------
@@ -72,11 +76,15 @@ class CQMSprite : public eng::Sprite, public eng::TouchDelegate {
     CQMSprite() = default;
 
   private:
+    void setRegistered(bool registered);
+
     // Guards doClickEvent against link cycles: a sprite already playing through a link chain
     // is not entered again.
     bool m_bInClick = false;
 
     bool m_bTouchable = false;
+    // Whether the touch dispatcher holds this sprite now: not while it is off stage.
+    bool m_bRegistered = false;
     eng::RefPtr<eng::Array> m_pClickEvents;
     eng::RefPtr<eng::Array> m_pFrameList;
     int m_iClickCounter = 0;

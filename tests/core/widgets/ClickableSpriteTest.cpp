@@ -197,6 +197,27 @@ TEST_F(ClickableSpriteTest, SpritesOfASceneNotOnStageTakeNoTaps) {
     EXPECT_TRUE(hostCalls().empty());
 }
 
+// A lock screen pushed over the wallpaper takes the taps; once it is popped the wallpaper's
+// sprites answer them again, each registered once however often it comes back.
+TEST_F(ClickableSpriteTest, SpritesAnswerTapsAgainWhenTheirSceneIsBackOnStage) {
+    eng::Director* director = eng::Director::getInstance();
+    const std::size_t delegates = director->getTouchDispatcher()->delegateCount();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        hostCalls().clear();
+        director->pushScene(eng::Scene::create());
+        director->stepFrame(0);
+        EXPECT_LT(director->getTouchDispatcher()->delegateCount(), delegates);
+        tap(325, kRow);
+        EXPECT_TRUE(hostCalls().empty());
+        director->popScene();
+        director->stepFrame(0);
+        EXPECT_EQ(director->getTouchDispatcher()->delegateCount(), delegates);
+        tap(325, kRow);
+        EXPECT_EQ(hostCalls().size(), 1u);
+    }
+}
+
 TEST_F(ClickableSpriteTest, ASceneReloadLeavesNothingBehind) {
     eng::Director* director = eng::Director::getInstance();
     auto reload = [&] {
