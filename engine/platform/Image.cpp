@@ -56,6 +56,19 @@ uint32_t readBigEndian32(const uint8_t* p) {
 // caller's frame and sized through a plain callback that returns before any jump can happen.
 using AllocatePixels = uint8_t* (*)(void* owner, std::size_t bytes);
 
+// What keeps a picture of this size from being decoded: the one rule for checkSize, which
+// logs it, and for the header peek, which does not.
+enum class SizeFault { None, Empty, Side, Bytes };
+
+SizeFault sizeFault(long long width, long long height) {
+    if (width <= 0 || height <= 0) return SizeFault::Empty;
+    if (width > Image::kMaxSide || height > Image::kMaxSide) return SizeFault::Side;
+    if (static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) * 4 >
+        Image::kMaxDecodedBytes)
+        return SizeFault::Bytes;
+    return SizeFault::None;
+}
+
 uint8_t* allocateInVector(void* owner, std::size_t bytes) {
     auto* pixels = static_cast<std::vector<uint8_t>*>(owner);
     pixels->assign(bytes, 0);
@@ -387,22 +400,22 @@ Image* Image::create() {
 }
 
 bool Image::checkSize(long long width, long long height, const char* what) {
-    if (width <= 0 || height <= 0) {
-        ENG_LOG_ERROR(kTag, "%s picture has an empty size %lldx%lld", what, width, height);
-        return false;
+    switch (sizeFault(width, height)) {
+        case SizeFault::None:
+            return true;
+        case SizeFault::Empty:
+            ENG_LOG_ERROR(kTag, "%s picture has an empty size %lldx%lld", what, width, height);
+            return false;
+        case SizeFault::Side:
+            ENG_LOG_ERROR(kTag, "%s picture of %lldx%lld refused: a side is over %d pixels", what, width,
+                          height, kMaxSide);
+            return false;
+        case SizeFault::Bytes:
+            ENG_LOG_ERROR(kTag, "%s picture of %lldx%lld refused: decoded size over %zu MiB", what, width,
+                          height, kMaxDecodedBytes >> 20);
+            return false;
     }
-    if (width > kMaxSide || height > kMaxSide) {
-        ENG_LOG_ERROR(kTag, "%s picture of %lldx%lld refused: a side is over %d pixels", what, width, height,
-                      kMaxSide);
-        return false;
-    }
-    if (static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) * 4 >
-        kMaxDecodedBytes) {
-        ENG_LOG_ERROR(kTag, "%s picture of %lldx%lld refused: decoded size over %zu MiB", what, width, height,
-                      kMaxDecodedBytes >> 20);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 Image::Format Image::detectFormat(const uint8_t* data, std::size_t size) {
@@ -562,8 +575,7 @@ bool Image::peekFileSize(const std::string& path, int& width, int& height) {
         if (found || done < want) break;
     }
     close(fd);
-    return found && width <= kMaxSide && height <= kMaxSide &&
-           std::size_t(width) * std::size_t(height) * 4 <= kMaxDecodedBytes;
+    return found && sizeFault(width, height) == SizeFault::None;
 }
 
 bool Image::initWithRawData(const uint8_t* rgba, std::size_t size, int width, int height,
