@@ -71,15 +71,19 @@ void nowExact(int64_t& whole, double& fraction) {
     fraction = std::clamp(exact - double(whole), 0.0, 1.0);
 }
 
+std::tm localTimeOf(std::time_t seconds) {
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return local;
+}
+
 }  // namespace
 
 double TimeOfDay::secondsToNextMinute() {
     int64_t whole = 0;
     double fraction = 0;
     nowExact(whole, fraction);
-    const std::time_t seconds = static_cast<std::time_t>(whole);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    const std::tm local = localTimeOf(static_cast<std::time_t>(whole));
     return std::max(0.0, 60.0 - (std::min(local.tm_sec, 59) + fraction));
 }
 
@@ -88,8 +92,7 @@ double TimeOfDay::secondsToNextDay() {
     double fraction = 0;
     nowExact(whole, fraction);
     const std::time_t seconds = static_cast<std::time_t>(whole);
-    std::tm midnight{};
-    localtime_r(&seconds, &midnight);
+    std::tm midnight = localTimeOf(seconds);
     // mktime normalises the day after and finds its midnight across a daylight-saving change.
     midnight.tm_mday += 1;
     midnight.tm_hour = midnight.tm_min = midnight.tm_sec = 0;
@@ -100,10 +103,7 @@ double TimeOfDay::secondsToNextDay() {
 }
 
 std::tm TimeOfDay::localNow() {
-    const std::time_t seconds = static_cast<std::time_t>(nowSeconds());
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return local;
+    return localTimeOf(static_cast<std::time_t>(nowSeconds()));
 }
 
 bool TimeOfDay::parseLocal(const std::string& text, int64_t& epochSeconds, std::string& why) {
