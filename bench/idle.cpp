@@ -11,7 +11,6 @@
 #include "engine/Director.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
-#include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/TimeOfDay.h"
@@ -78,18 +77,12 @@ void BM_IdleFrame(benchmark::State& state) {
         director->reset();
         director->setOpenGLView(v);
         eng::TimeOfDay::setFixed(kPinnedMoment);
-        eng::Scene* scene = eng::Scene::create();
-        COrinSence* layer = COrinSence::buildThemeLayer(root + "/lwp.xml", root,
-                                                        COrinSence::kSceneTypeLockScreen, kClockOnly);
-        if (!scene || !layer) {
+        if (!benchsupport::showTheme(root, COrinSence::kSceneTypeLockScreen, kClockOnly, kWarmUpFrames,
+                                     kFrameTime)) {
             state.SkipWithError("the lock screen does not build");
             director->reset();
             return;
         }
-        scene->addChild(layer);
-        director->runWithScene(scene);
-        for (int i = 0; i < kWarmUpFrames; ++i) director->stepFrame(kFrameTime);
-        glFinish();
 
         for (auto _ : state) {
             if (eng::TimeOfDay::secondsToNextMinute() < kRepinBefore) eng::TimeOfDay::setFixed(kPinnedMoment);

@@ -22,7 +22,6 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/GLStateCache.h"
@@ -157,18 +156,11 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
         director->reset();
         director->setOpenGLView(v);
         resetPeakRss();
-        eng::Scene* scene = eng::Scene::create();
-        COrinSence* layer =
-            COrinSence::buildThemeLayer(theme.root + "/lwp.xml", theme.root, theme.sceneType, 0);
-        if (!scene || !layer) {
+        if (!benchsupport::showTheme(theme.root, theme.sceneType, 0, kWarmUpFrames, kFrameTime)) {
             state.SkipWithError("the theme does not build");
             director->reset();
             return;
         }
-        scene->addChild(layer);
-        director->runWithScene(scene);
-        for (int i = 0; i < kWarmUpFrames; ++i) director->stepFrame(kFrameTime);
-        glFinish();
 
         // A second of frames recorded for the replay (untimed; the recording allocates), so
         // that passes which run on ticks (label styles, grid rounds) come in their share.
