@@ -9,33 +9,19 @@
 #include "core/scene/COrinSence.h"
 #include "engine/Director.h"
 #include "engine/nodes/Scene.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/core/scene/HostSceneFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class SceneEntryTest : public testsupport::SceneFixture {
+class SceneEntryTest : public testsupport::HostSceneFixture {
   protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        SceneBridge::setThemeLayerBuilder(nullptr);
-        HelloWorld::resetKeptScenes();
-        previousRoot_ = AppDelegate::getAppExecPath();
-    }
-    void TearDown() override {
-        AppDelegate::setAppExecPath(previousRoot_.c_str());
-        AppDelegate::setAppUnlockExecPath("");
-        HelloWorld::resetKeptScenes();
-        SceneBridge::setInstanceLayer(nullptr);
-        SceneFixture::TearDown();
-    }
     static COrinSence* themeLayerOf(eng::Scene* scene) {
         return scene && scene->getChildrenCount() == 1
                    ? dynamic_cast<COrinSence*>(scene->getChildren().front())
                    : nullptr;
     }
-    std::string previousRoot_;
 };
 
 TEST_F(SceneEntryTest, WallpaperSceneShowsTheThemeAndRegistersItsLayer) {

@@ -18,7 +18,7 @@
 #include "engine/base/Value.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Texture2D.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/core/scene/HostSceneFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +26,17 @@
 
 namespace {
 
-class SceneReleaseTest : public testsupport::SceneFixture {
+class SceneReleaseTest : public testsupport::HostSceneFixture {
   protected:
     void SetUp() override {
-        SceneFixture::SetUp();
-        SceneBridge::setThemeLayerBuilder(nullptr);
-        HelloWorld::resetKeptScenes();
-        previousRoot_ = AppDelegate::getAppExecPath();
+        HostSceneFixture::SetUp();
         director()->runWithScene(HelloWorld::sceneVoid());
         frame();
     }
     void TearDown() override {
-        AppDelegate::setAppExecPath(previousRoot_.c_str());
-        AppDelegate::setAppUnlockExecPath("");
-        HelloWorld::resetKeptScenes();
-        SceneBridge::setInstanceLayer(nullptr);
         CQMTouchMgr::release();
         CQuelmTextMgr::getInstance()->removeQuelmTextByTag(CQuelmTextMgr::kMyTextTag);
-        SceneFixture::TearDown();
+        HostSceneFixture::TearDown();
     }
 
     static eng::Director* director() { return eng::Director::getInstance(); }
@@ -82,8 +75,6 @@ class SceneReleaseTest : public testsupport::SceneFixture {
         frame();
     }
     static COrinSence* wallpaperLayer() { return dynamic_cast<COrinSence*>(COrinSence::getInstanceLayer()); }
-
-    std::string previousRoot_;
 };
 
 TEST_F(SceneReleaseTest, WallpaperReplacementLeavesNoTextureOfTheOldTheme) {
