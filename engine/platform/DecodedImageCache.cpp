@@ -225,19 +225,22 @@ bool DecodedImageCache::decodeNext(std::unique_lock<std::mutex>& lock) {
         // Taken back by the render thread, or forgotten by clear().
         if (it == entries_.end() || it->second.state != State::Queued) continue;
         it->second.state = State::Decoding;
+        const auto rows = std::make_shared<RowStream>();
+        it->second.rows = rows;
         ++running_;
         const unsigned long long generation = generation_;
         lock.unlock();
 
         Image::Decoded decoded;
         std::size_t reserved = 0;
-        const bool ok = decodeFile(path, generation, decoded, reserved);
+        const bool ok = decodeFile(path, generation, *rows, decoded, reserved);
 
         lock.lock();
         --running_;
         it = generation == generation_ ? entries_.find(path) : entries_.end();
         // Taken over by the render thread meanwhile (and maybe queued again since).
         if (it != entries_.end() && it->second.state != State::Decoding) it = entries_.end();
+        if (it != entries_.end()) it->second.rows.reset();
         if (it == entries_.end() || !ok) {
             heldBytes_ -= reserved;
             if (it != entries_.end()) it->second.state = State::Failed;
@@ -246,6 +249,8 @@ bool DecodedImageCache::decodeNext(std::unique_lock<std::mutex>& lock) {
             it->second.decoded = std::move(decoded);
             it->second.bytes = reserved;
         }
+        // After the entry changed, so that a reader at the end of the rows finds it decided.
+        rows->end(ok);
         workDone_.notify_all();
         return true;
     }
@@ -254,7 +259,7 @@ bool DecodedImageCache::decodeNext(std::unique_lock<std::mutex>& lock) {
     return false;
 }
 
-bool DecodedImageCache::decodeFile(const std::string& path, unsigned long long generation,
+bool DecodedImageCache::decodeFile(const std::string& path, unsigned long long generation, RowStream& rows,
                                    Image::Decoded& decoded, std::size_t& reserved) {
     std::string contents;
     if (!readRegularFile(path, kMaxFileBytes, contents)) return false;
@@ -268,7 +273,7 @@ bool DecodedImageCache::decodeFile(const std::string& path, unsigned long long g
         heldBytes_ += bytes;
         reserved = bytes;
     }
-    if (!Image::decodePicture(data, contents.size(), decoded)) return false;
+    if (!Image::decodePicture(data, contents.size(), decoded, &rows)) return false;
     // The header's claim and the decoded size agree for these formats; the count follows the pixels.
     if (decoded.pixels.size() != reserved) {
         std::lock_guard lock(mutex_);
@@ -280,22 +285,29 @@ bool DecodedImageCache::decodeFile(const std::string& path, unsigned long long g
 
 bool DecodedImageCache::take(const std::string& fullPath, Image& image) {
     std::unique_lock lock(mutex_);
-    return takeLocked(lock, FileUtils::normalizePath(fullPath), false, image);
+    return takeLocked(lock, FileUtils::normalizePath(fullPath), false, {}, image);
 }
 
-bool DecodedImageCache::takeWaiting(const std::string& fullPath, Image& image) {
+bool DecodedImageCache::takeWaiting(const std::string& fullPath, Image& image, const RowStream::Band& band) {
     std::unique_lock lock(mutex_);
-    return takeLocked(lock, FileUtils::normalizePath(fullPath), true, image);
+    return takeLocked(lock, FileUtils::normalizePath(fullPath), true, band, image);
 }
 
 bool DecodedImageCache::takeLocked(std::unique_lock<std::mutex>& lock, const std::string& key,
-                                   bool waitForDecode, Image& image) {
+                                   bool waitForDecode, const RowStream::Band& band, Image& image) {
     if (entries_.empty()) return false;
     auto it = entries_.find(key);
     if (it == entries_.end()) return false;
     if (it->second.state == State::Decoding && waitForDecode) {
         ++stats_.waited;
         const unsigned long long generation = generation_;
+        if (band && it->second.rows) {
+            // The stream outlives the entry: the worker may drop its pixels on a failure.
+            const std::shared_ptr<RowStream> rows = it->second.rows;
+            lock.unlock();
+            rows->read(band);
+            lock.lock();
+        }
         workDone_.wait(lock, [&] {
             if (stopping_ || generation != generation_) return true;
             it = entries_.find(key);

@@ -11,12 +11,14 @@
 // failure is logged once, by the render thread, as if there were no prefetch. Workers log
 // nothing.
 #include "engine/platform/Image.h"
+#include "engine/platform/RowStream.h"
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -64,8 +66,10 @@ class DecodedImageCache {
     // the file itself. Each picture is handed out once; this never waits for a worker.
     bool take(const std::string& fullPath, Image& image);
     // Like take(), but a file a worker is decoding now is waited for: for a caller that has
-    // nothing else left to do meanwhile.
-    bool takeWaiting(const std::string& fullPath, Image& image);
+    // nothing else left to do meanwhile. With band, the rows of that decode are handed to it
+    // as they become final, while the worker decodes the rest (RowStream::read); the image then
+    // holds the same pixels.
+    bool takeWaiting(const std::string& fullPath, Image& image, const RowStream::Band& band = {});
     // What the workers hold of a file: nothing (never queued, taken, or failed), a place in
     // the queue, a decode running now, or decoded pixels.
     enum class Holding { Nothing, Queued, Decoding, Ready };
@@ -108,6 +112,8 @@ class DecodedImageCache {
         std::size_t bytes = 0;
         // The file's size, which orders the queue.
         std::uintmax_t fileBytes = 0;
+        // The rows of a decode running now.
+        std::shared_ptr<RowStream> rows;
     };
 
     DecodedImageCache() = default;
@@ -122,10 +128,10 @@ class DecodedImageCache {
     static std::vector<std::pair<std::uintmax_t, std::string>> sized(const std::vector<std::string>& paths);
     // take() and takeWaiting(): the entry's pixels into image, taken back when not ready.
     bool takeLocked(std::unique_lock<std::mutex>& lock, const std::string& key, bool waitForDecode,
-                    Image& image);
-    // Reads and decodes one file; false when it is left to the caller.
-    bool decodeFile(const std::string& path, unsigned long long generation, Image::Decoded& decoded,
-                    std::size_t& reserved);
+                    const RowStream::Band& band, Image& image);
+    // Reads and decodes one file, publishing its rows to rows; false when it is left to the caller.
+    bool decodeFile(const std::string& path, unsigned long long generation, RowStream& rows,
+                    Image::Decoded& decoded, std::size_t& reserved);
 
     mutable std::mutex mutex_;
     std::condition_variable workAvailable_;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/RowStream.h"
 
 // clang-format off
 #include <cerrno>
@@ -107,7 +108,7 @@ void pngRead(png_structp png, png_bytep out, png_size_t length) {
     source->offset += length;
 }
 
-bool decodePngRaw(PngSource* source, AllocatePixels allocate, void* owner) {
+bool decodePngRaw(PngSource* source, AllocatePixels allocate, void* owner, RowStream* stream) {
     DecodeResult* result = source->result;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, source, pngError, pngWarning);
     if (!png) return false;
@@ -153,7 +154,7 @@ bool decodePngRaw(PngSource* source, AllocatePixels allocate, void* owner) {
     if (bitDepth == 16) png_set_scale_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     if (!result->hadAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != std::size_t{width} * 4) png_error(png, "unexpected PNG row layout");
 
@@ -161,7 +162,17 @@ bool decodePngRaw(PngSource* source, AllocatePixels allocate, void* owner) {
     rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
     if (!rows) png_error(png, "out of memory");
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels + std::size_t{y} * width * 4;
-    png_read_image(png, rows);
+    if (stream) stream->begin(pixels, int(width), int(height), result->hadAlpha);
+    if (stream && passes == 1) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, rows[y], nullptr);
+            stream->publish(int(y) + 1);
+        }
+    } else {
+        // Interlaced rows are final only after the last pass.
+        png_read_image(png, rows);
+        if (stream) stream->publish(int(height));
+    }
     png_read_end(png, nullptr);
 
     std::free(rows);
@@ -191,7 +202,7 @@ void jpegEmitMessage(j_common_ptr info, int level) {
 }
 
 bool decodeJpegRaw(const uint8_t* data, std::size_t size, DecodeResult* result, AllocatePixels allocate,
-                   void* owner) {
+                   void* owner, RowStream* stream) {
     jpeg_decompress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
@@ -231,9 +242,12 @@ bool decodeJpegRaw(const uint8_t* data, std::size_t size, DecodeResult* result, 
 
     const std::size_t stride = std::size_t{info.output_width} * 4;
     uint8_t* pixels = allocate(owner, stride * info.output_height);
+    if (stream) stream->begin(pixels, int(info.output_width), int(info.output_height), false);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = pixels + stride * info.output_scanline;
         jpeg_read_scanlines(&info, &row, 1);
+        // CMYK rows are final after the pass below.
+        if (stream && !cmyk) stream->publish(int(info.output_scanline));
     }
     if (cmyk) {
         // Adobe writes inverted CMYK: each stored value is already 255 - ink.
@@ -246,6 +260,7 @@ bool decodeJpegRaw(const uint8_t* data, std::size_t size, DecodeResult* result, 
             p[2] = static_cast<uint8_t>(p[2] * k / 255);
             p[3] = 255;
         }
+        if (stream) stream->publish(int(info.output_height));
     }
     jpeg_finish_decompress(&info);
     result->width = info.output_width;
@@ -337,7 +352,7 @@ std::vector<uint8_t> unpremultiplied(const std::vector<uint8_t>& rgba) {
     return out;
 }
 
-bool decodePngData(const uint8_t* data, std::size_t size, Image::Decoded& decoded) {
+bool decodePngData(const uint8_t* data, std::size_t size, Image::Decoded& decoded, RowStream* stream) {
     // The header is checked before libpng allocates anything for the picture.
     if (size < kPngHeaderBytes || std::memcmp(data + 12, "IHDR", 4) != 0) {
         ENG_LOG_ERROR(kTag, "PNG data too short or without a header");
@@ -358,8 +373,9 @@ bool decodePngData(const uint8_t* data, std::size_t size, Image::Decoded& decode
     }
     DecodeResult result{};
     PngSource source{data, size, 0, &result};
-    std::vector<uint8_t> pixels;
-    if (!decodePngRaw(&source, allocateInVector, &pixels)) {
+    std::vector<uint8_t> ownPixels;
+    std::vector<uint8_t>& pixels = stream ? stream->storage() : ownPixels;
+    if (!decodePngRaw(&source, allocateInVector, &pixels, stream)) {
         if (!result.sizeRefused) ENG_LOG_ERROR(kTag, "PNG decoding failed: %s", result.message);
         return false;
     }
@@ -367,15 +383,18 @@ bool decodePngData(const uint8_t* data, std::size_t size, Image::Decoded& decode
     decoded.width = static_cast<int>(result.width);
     decoded.height = static_cast<int>(result.height);
     decoded.hasAlpha = result.hadAlpha;
-    if (decoded.hasAlpha) Image::premultiplyAlpha(decoded.pixels.data(), decoded.pixels.size() / 4);
+    // A stream premultiplies band by band, in the decoder or in its reader.
+    if (decoded.hasAlpha && !stream)
+        Image::premultiplyAlpha(decoded.pixels.data(), decoded.pixels.size() / 4);
     decoded.premultiplied = decoded.hasAlpha;
     return true;
 }
 
-bool decodeJpegData(const uint8_t* data, std::size_t size, Image::Decoded& decoded) {
+bool decodeJpegData(const uint8_t* data, std::size_t size, Image::Decoded& decoded, RowStream* stream) {
     DecodeResult result{};
-    std::vector<uint8_t> pixels;
-    if (!decodeJpegRaw(data, size, &result, allocateInVector, &pixels)) {
+    std::vector<uint8_t> ownPixels;
+    std::vector<uint8_t>& pixels = stream ? stream->storage() : ownPixels;
+    if (!decodeJpegRaw(data, size, &result, allocateInVector, &pixels, stream)) {
         if (!result.sizeRefused) ENG_LOG_ERROR(kTag, "JPEG decoding failed: %s", result.message);
         return false;
     }
@@ -481,7 +500,7 @@ bool Image::initWithImageData(const uint8_t* data, std::size_t size) {
         case Format::PNG:
         case Format::JPEG: {
             Decoded decoded;
-            return decodePicture(data, size, decoded) && initWithDecoded(std::move(decoded));
+            return decodePicture(data, size, decoded, nullptr) && initWithDecoded(std::move(decoded));
         }
         case Format::TIFF:
             if (g_tiffDecoder) return g_tiffDecoder(data, size, *this);
@@ -504,13 +523,13 @@ bool Image::initWithDecoded(Decoded&& decoded) {
     return true;
 }
 
-bool Image::decodePicture(const uint8_t* data, std::size_t size, Decoded& decoded) {
+bool Image::decodePicture(const uint8_t* data, std::size_t size, Decoded& decoded, RowStream* stream) {
     decoded = Decoded{};
     const Format format = detectFormat(data, size);
     if (format == Format::PNG) {
-        if (!decodePngData(data, size, decoded)) return false;
+        if (!decodePngData(data, size, decoded, stream)) return false;
     } else if (format == Format::JPEG) {
-        if (!decodeJpegData(data, size, decoded)) return false;
+        if (!decodeJpegData(data, size, decoded, stream)) return false;
     } else {
         ENG_LOG_ERROR(kTag, "unknown picture format (%zu bytes)", size);
         return false;

@@ -13,6 +13,8 @@
 
 namespace eng {
 
+class RowStream;
+
 class Image : public Ref {
   public:
     enum class Format { Unknown, PNG, JPEG, TIFF, RawData };
@@ -49,7 +51,9 @@ class Image : public Ref {
 
     // PNG or JPEG bytes to pixels exactly as initWithImageData makes them, touching no engine
     // object; other formats are refused. Failures are logged as initWithImageData logs them.
-    static bool decodePicture(const uint8_t* data, std::size_t size, Decoded& decoded);
+    // With a stream, the rows are decoded into its storage and published there as they are
+    // final (see RowStream); the caller ends the stream.
+    static bool decodePicture(const uint8_t* data, std::size_t size, Decoded& decoded, RowStream* stream);
     // The width and height a PNG or JPEG header claims, read without decoding; false when the
     // header is not one of those or is cut short.
     static bool peekSize(const uint8_t* data, std::size_t size, int& width, int& height);

@@ -108,17 +108,34 @@ GLuint Texture2D::getName() const {
 bool Texture2D::resolveDeferred() {
     if (!deferred_) return true;
     deferred_ = false;
+    // The whole picture, into storage made once.
+    const auto fill = [this](const void* pixels) {
+        if (name_) {
+            uploadRows(pixels, 0, pixelsHigh_);
+            return true;
+        }
+        return upload(pixels, PixelFormat::RGBA8888, pixelsWide_, pixelsHigh_);
+    };
+    // The rows of a picture a worker is still decoding go up while it decodes the rest.
+    int rowsUploaded = 0;
+    const RowStream::Band uploadBand = [&](const uint8_t* rows, int width, int firstRow, int rowCount) {
+        if (width != pixelsWide_ || firstRow != rowsUploaded || firstRow + rowCount > pixelsHigh_) return;
+        if (!name_ && !upload(nullptr, PixelFormat::RGBA8888, pixelsWide_, pixelsHigh_)) return;
+        uploadRows(rows, firstRow, rowCount);
+        rowsUploaded += rowCount;
+    };
     Image image;
-    const bool decoded = DecodedImageCache::getInstance().takeWaiting(sourceFile_, image) ||
+    const bool decoded = DecodedImageCache::getInstance().takeWaiting(sourceFile_, image, uploadBand) ||
                          image.initWithImageFile(sourceFile_);
     if (decoded && image.getWidth() == pixelsWide_ && image.getHeight() == pixelsHigh_ &&
-        upload(image.getData(), PixelFormat::RGBA8888, pixelsWide_, pixelsHigh_))
+        (rowsUploaded == pixelsHigh_ || fill(image.getData()))) {
         return true;
+    }
     if (decoded)
         ENG_LOG_ERROR(kTag, "picture %s is %dx%d, its header said %dx%d", sourceFile_.c_str(),
                       image.getWidth(), image.getHeight(), pixelsWide_, pixelsHigh_);
     std::vector<uint8_t> clear(byteSize(), 0);
-    upload(clear.data(), format_, pixelsWide_, pixelsHigh_);
+    fill(clear.data());
     return false;
 }
 
@@ -219,12 +236,16 @@ void Texture2D::setRepeat(bool repeat) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
-void Texture2D::updateWithData(const void* data) {
-    ENG_FAIL_COND(!data || !getName());
+void Texture2D::uploadRows(const void* rows, int firstRow, int rowCount) {
     GLStateCache::getInstance().bindTexture2D(name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, format_ == PixelFormat::RGBA8888 ? 4 : 1);
     const GLenum f = glFormat(format_);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixelsWide_, pixelsHigh_, f, GL_UNSIGNED_BYTE, data);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, pixelsWide_, rowCount, f, GL_UNSIGNED_BYTE, rows);
+}
+
+void Texture2D::updateWithData(const void* data) {
+    ENG_FAIL_COND(!data || !getName());
+    uploadRows(data, 0, pixelsHigh_);
     if (!keptPixels_.empty()) {
         const auto* bytes = static_cast<const uint8_t*>(data);
         keptPixels_.assign(bytes, bytes + byteSize());

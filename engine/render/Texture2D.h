@@ -79,6 +79,8 @@ class Texture2D : public Ref {
   private:
     Texture2D();
     bool upload(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh);
+    // Rows [firstRow, firstRow + rowCount) of the storage uploaded already.
+    void uploadRows(const void* rows, int firstRow, int rowCount);
 
     GLuint name_ = 0;
     // The context generation the name belongs to (see Renderer::getContextGeneration).

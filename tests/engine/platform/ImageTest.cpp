@@ -1,5 +1,7 @@
 #include "engine/platform/Image.h"
 
+#include "engine/platform/RowStream.h"
+
 #include "tests/support/Fixtures.h"
 #include "tests/support/LogCapture.h"
 
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -29,6 +32,34 @@ std::string readBytes(const std::string& path) {
 
 bool decode(eng::Image& image, const std::string& bytes) {
     return image.initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+// Decodes through a row stream read on another thread, as a decode worker and a texture
+// upload do: the rows the reader is handed and the decoded picture must both equal what a
+// plain decode makes.
+void expectStreamedDecodeEqualsPlain(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    eng::Image::Decoded plain, streamed;
+    ASSERT_TRUE(eng::Image::decodePicture(data, bytes.size(), plain, nullptr));
+    eng::RowStream stream;
+    std::vector<uint8_t> handed(plain.pixels.size(), 0);
+    bool readWell = false;
+    std::thread reader([&] {
+        readWell = stream.read([&](const uint8_t* rows, int width, int firstRow, int rowCount) {
+            const std::size_t rowBytes = std::size_t(width) * 4;
+            std::copy(rows, rows + rowBytes * rowCount, handed.begin() + rowBytes * firstRow);
+        });
+    });
+    const bool decoded = eng::Image::decodePicture(data, bytes.size(), streamed, &stream);
+    stream.end(decoded);
+    reader.join();
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(readWell);
+    EXPECT_EQ(streamed.width, plain.width);
+    EXPECT_EQ(streamed.height, plain.height);
+    EXPECT_EQ(streamed.premultiplied, plain.premultiplied);
+    EXPECT_EQ(streamed.pixels, plain.pixels);
+    EXPECT_EQ(handed, plain.pixels);
 }
 
 Rgba pixel(const eng::Image& image, int x, int y) {
@@ -67,6 +98,11 @@ TEST_P(PngColourTypes, DecodeToPremultipliedRgba) {
     EXPECT_EQ(image.hasPremultipliedAlpha(), c.hasAlpha);
     for (const Probe& probe : c.probes)
         EXPECT_EQ(pixel(image, probe.x, probe.y), probe.rgba) << "at " << probe.x << "," << probe.y;
+}
+
+TEST_P(PngColourTypes, StreamedDecodeEqualsPlainDecode) {
+    expectStreamedDecodeEqualsPlain(
+        readBytes(testsupport::fixturePath(std::string("images/") + GetParam().file)));
 }
 
 // Expected values: premultiplied c × a / 255 rounded; 16-bit samples scaled v × 255 / 65535.
@@ -286,7 +322,10 @@ TEST(ImageJpeg, GreyAndCmykBecomeRgba) {
         EXPECT_EQ(image.getWidth(), 16);
         const Rgba p = pixel(image, 5, 3);
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(p[i], c.expected[i], 4) << c.what << " channel " << i;
+        SCOPED_TRACE(c.what);
+        expectStreamedDecodeEqualsPlain(writeJpegWithComponents(c.space, c.components, c.sample.data()));
     }
+    expectStreamedDecodeEqualsPlain(makeJpeg(32, 16));
 }
 
 TEST(ImageCorrupt, TruncatedAndDamagedJpegFail) {

@@ -1,6 +1,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/DecodedImageCache.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -13,7 +14,12 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -36,6 +42,44 @@ std::vector<uint8_t> readBack(const Texture2D& texture) {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     glDeleteFramebuffers(1, &framebuffer);
     return pixels;
+}
+
+// A picture large enough that a worker is still decoding it when a build ends: noisy colours
+// (it compresses into many IDAT chunks) under a varying alpha. Damaged, one byte of its last
+// IDAT chunk is changed, so that its decode fails after most rows are out.
+std::string largePicture(const std::string& name, bool damaged) {
+    const int width = 512, height = 1024;
+    std::vector<uint8_t> rgba(std::size_t(width) * height * 4);
+    uint32_t noise = 12345;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        noise = noise * 1664525u + 1013904223u;
+        rgba[i] = uint8_t(noise >> 24);
+        rgba[i + 1] = uint8_t(noise >> 16);
+        rgba[i + 2] = uint8_t((i / 4) % width);
+        rgba[i + 3] = uint8_t((i / 4 / width) % 256);
+    }
+    const std::string path = testsupport::outputPath("prefetch-large-" + name);
+    eng::Image image;
+    if (!image.initWithRawData(rgba.data(), rgba.size(), width, height, false) || !image.saveToFile(path))
+        return {};
+    if (!damaged) return eng::FileUtils::normalizePath(path);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    const std::size_t lastChunk = bytes.rfind("IDAT");
+    if (lastChunk == std::string::npos || lastChunk + 8 >= bytes.size()) return {};
+    bytes[lastChunk + 8] = char(bytes[lastChunk + 8] ^ 0x5A);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return eng::FileUtils::normalizePath(path);
+}
+
+// Until a worker has begun (or finished) decoding the file.
+void waitForDecodeStart(const std::string& path) {
+    using Holding = DecodedImageCache::Holding;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (DecodedImageCache::getInstance().holding(path) == Holding::Queued &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
 }
 
 struct Loaded {
@@ -206,6 +250,56 @@ TEST_F(TextureCachePrefetchTest, DeferredBrokenPictureIsReportedOnce) {
         eng::GLStateCache::getInstance().invalidate();
     }
     DecodedImageCache::getInstance().setMaxBytes(DecodedImageCache::kDefaultMaxBytes);
+}
+
+// A picture a worker is still decoding when the deferred uploads finish goes up band by band
+// as the worker decodes it: the same texture as a cold load. When that decode fails after most
+// rows went up, the texture ends transparent and is handed back, and the failure is logged
+// once, as for any broken picture.
+TEST_F(TextureCachePrefetchTest, APictureStillDecodingAtTheEndGoesUpAsItDecodes) {
+    struct Case {
+        const char* name;
+        bool damaged;
+    };
+    for (const Case c : {Case{"sound", false}, Case{"damaged late", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = largePicture(std::string(c.name) + ".png", c.damaged);
+        ASSERT_FALSE(path.empty());
+        TextureCache::getInstance().removeAllTextures();
+        std::vector<uint8_t> expected;
+        if (!c.damaged) {
+            const std::vector<Loaded> cold = loadAll({path});
+            ASSERT_EQ(cold.size(), 1u);
+            expected = cold.front().pixels;
+            TextureCache::getInstance().removeAllTextures();
+        }
+        testsupport::LogCapture log;
+        eng::RefPtr<Texture2D> texture;
+        std::vector<eng::RefPtr<Texture2D>> failed;
+        {
+            TextureCache::DeferredUploads uploads;
+            DecodedImageCache::getInstance().prefetch({path});
+            texture = TextureCache::getInstance().addImage(path);
+            ASSERT_NE(texture, nullptr);
+            EXPECT_TRUE(texture->isDeferred());
+            waitForDecodeStart(path);
+            failed = uploads.finish();
+        }
+        EXPECT_FALSE(texture->isDeferred());
+        const std::vector<uint8_t> pixels = readBack(*texture);
+        if (c.damaged) {
+            ASSERT_EQ(failed.size(), 1u);
+            EXPECT_EQ(failed.front(), texture);
+            EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint8_t v) { return v == 0; }));
+            EXPECT_EQ(log.count("cannot decode picture " + path), 1u);
+            EXPECT_EQ(log.count("PNG decoding failed"), 1u);
+        } else {
+            EXPECT_TRUE(failed.empty());
+            EXPECT_EQ(pixels, expected);
+            EXPECT_TRUE(log.lines().empty());
+        }
+        eng::GLStateCache::getInstance().invalidate();
+    }
 }
 
 }  // namespace
