@@ -80,49 +80,57 @@ bool DecodedImageCache::startWorkers() {
 #endif
 }
 
-void DecodedImageCache::walkPictures(const std::string& directory, const DirectoryVisitor& visit) {
-    if (directory.empty()) return;
+bool DecodedImageCache::WalkBudget::spent() const {
+    return visited.load() >= kMaxVisitedEntries || listed.load() >= kMaxListedFiles;
+}
+
+void DecodedImageCache::readDirectory(const PendingDirectory& directory, const DirectoryVisitor& visit,
+                                      const std::function<void(PendingDirectory&&)>& subdirectory) {
+    WalkBudget& budget = *directory.budget;
+    if (budget.spent()) return;
     // Plain directory reads with the entry types they give: a theme is listed in tens of
     // microseconds, while the decode workers wait for the first names.
-    struct Pending {
-        std::string path;
-        int depth;
-    };
-    std::vector<Pending> pending{{FileUtils::normalizePath(directory), 0}};
-    std::size_t visited = 0, listed = 0;
+    DIR* dir = opendir(directory.path.c_str());
+    if (!dir) return;
     std::vector<std::pair<std::uintmax_t, std::string>> files;
-    while (!pending.empty() && visited < kMaxVisitedEntries && listed < kMaxListedFiles) {
-        const Pending current = std::move(pending.back());
-        pending.pop_back();
-        DIR* dir = opendir(current.path.c_str());
-        if (!dir) continue;
-        files.clear();
-        while (const dirent* entry = readdir(dir)) {
-            const std::string_view name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            if (++visited > kMaxVisitedEntries) break;
-            unsigned char type = entry->d_type;
-            if (type == DT_REG && !isPrefetchable(name)) continue;
-            struct stat info {};
-            if (type == DT_UNKNOWN || type == DT_REG) {
-                if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-                type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
-            }
-            // Symbolic links are left to the loaders, which check where they lead.
-            std::string path = current.path;
-            if (path.back() != '/') path += '/';
-            path += name;
-            if (type == DT_DIR) {
-                if (current.depth < kMaxListDepth) pending.push_back({std::move(path), current.depth + 1});
-                continue;
-            }
-            if (type != DT_REG || !isPrefetchable(path)) continue;
-            if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) continue;
-            files.emplace_back(static_cast<std::uintmax_t>(info.st_size), std::move(path));
-            if (++listed >= kMaxListedFiles) break;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (budget.visited.fetch_add(1) >= kMaxVisitedEntries) break;
+        unsigned char type = entry->d_type;
+        if (type == DT_REG && !isPrefetchable(name)) continue;
+        struct stat info {};
+        if (type == DT_UNKNOWN || type == DT_REG) {
+            if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
         }
-        closedir(dir);
-        if (!files.empty()) visit(files);
+        // Symbolic links are left to the loaders, which check where they lead.
+        std::string path = directory.path;
+        if (path.back() != '/') path += '/';
+        path += name;
+        if (type == DT_DIR) {
+            if (directory.depth < kMaxListDepth)
+                subdirectory({std::move(path), directory.depth + 1, directory.budget});
+            continue;
+        }
+        if (type != DT_REG || !isPrefetchable(path)) continue;
+        if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) continue;
+        if (budget.listed.fetch_add(1) >= kMaxListedFiles) break;
+        files.emplace_back(static_cast<std::uintmax_t>(info.st_size), std::move(path));
+    }
+    closedir(dir);
+    if (!files.empty()) visit(files);
+}
+
+void DecodedImageCache::walkPictures(const std::string& directory, const DirectoryVisitor& visit) {
+    if (directory.empty()) return;
+    std::vector<PendingDirectory> pending{
+        {FileUtils::normalizePath(directory), 0, std::make_shared<WalkBudget>()}};
+    while (!pending.empty()) {
+        const PendingDirectory current = std::move(pending.back());
+        pending.pop_back();
+        readDirectory(current, visit,
+                      [&pending](PendingDirectory&& next) { pending.push_back(std::move(next)); });
     }
 }
 
@@ -178,7 +186,7 @@ void DecodedImageCache::prefetchDirectory(const std::string& directory) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_ || maxBytes_ == 0 || !startWorkers()) return;
-        directories_.push_back(directory);
+        directories_.push_back({FileUtils::normalizePath(directory), 0, std::make_shared<WalkBudget>()});
     }
     workAvailable_.notify_one();
 }
@@ -194,20 +202,30 @@ void DecodedImageCache::workerLoop() {
         workAvailable_.wait(lock, [this] { return stopping_ || !queue_.empty() || !directories_.empty(); });
         if (stopping_) return;
         if (!directories_.empty()) {
-            const std::string directory = std::move(directories_.front());
+            const PendingDirectory directory = std::move(directories_.front());
             directories_.pop_front();
             ++listing_;
             const unsigned long long generation = generation_;
             lock.unlock();
-            // Each directory's pictures are queued as soon as it is read.
-            walkPictures(directory, [&](std::vector<std::pair<std::uintmax_t, std::string>>& files) {
+            // Each directory's pictures are queued as soon as it is read, and its
+            // subdirectories are read by the workers at once, side by side.
+            const auto queuePictures = [&](std::vector<std::pair<std::uintmax_t, std::string>>& files) {
                 {
                     std::lock_guard relock(mutex_);
                     if (generation != generation_) return;
                     queueLocked(files);
                 }
                 workAvailable_.notify_all();
-            });
+            };
+            const auto queueDirectory = [&](PendingDirectory&& next) {
+                {
+                    std::lock_guard relock(mutex_);
+                    if (generation != generation_) return;
+                    directories_.push_back(std::move(next));
+                }
+                workAvailable_.notify_one();
+            };
+            readDirectory(directory, queuePictures, queueDirectory);
             lock.lock();
             --listing_;
             workDone_.notify_all();

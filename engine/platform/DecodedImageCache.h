@@ -13,6 +13,7 @@
 #include "engine/platform/Image.h"
 #include "engine/platform/RowStream.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -49,8 +50,9 @@ class DecodedImageCache {
     // Queues these files (full paths of PNG or JPEG pictures) for decoding, largest first;
     // files already queued or decoded are skipped.
     void prefetch(const std::vector<std::string>& fullPaths);
-    // Lists the pictures under the directory on a worker thread (listPictures) and queues them:
-    // the render thread spends nothing on the scan.
+    // Lists the pictures under the directory as listPictures does and queues them, on the
+    // worker threads: each directory is read by a free worker, subdirectories side by side,
+    // within the bounds of the one walk. The render thread spends nothing on the scan.
     void prefetchDirectory(const std::string& directory);
     // The PNG and JPEG files (by extension) under a directory, not following symbolic links,
     // bounded by kMaxListedFiles, kMaxVisitedEntries and kMaxListDepth.
@@ -116,7 +118,21 @@ class DecodedImageCache {
         std::shared_ptr<RowStream> rows;
     };
 
+    // What a walk may still visit and list, shared by the workers reading its directories.
+    struct WalkBudget {
+        std::atomic<std::size_t> visited{0}, listed{0};
+        bool spent() const;
+    };
+    struct PendingDirectory {
+        std::string path;
+        int depth = 0;
+        std::shared_ptr<WalkBudget> budget;
+    };
+
     DecodedImageCache() = default;
+    // Reads one directory of a walk: its pictures to visit, its subdirectories to subdirectory.
+    static void readDirectory(const PendingDirectory& directory, const DirectoryVisitor& visit,
+                              const std::function<void(PendingDirectory&&)>& subdirectory);
     // False where this build has no threads (a browser build without them): no prefetching.
     bool startWorkers();
     void workerLoop();
@@ -138,7 +154,7 @@ class DecodedImageCache {
     std::condition_variable workDone_;
     std::unordered_map<std::string, Entry> entries_;
     std::deque<std::string> queue_;
-    std::deque<std::string> directories_;
+    std::deque<PendingDirectory> directories_;
     unsigned listing_ = 0;
     std::vector<std::thread> workers_;
     std::size_t maxBytes_ = kDefaultMaxBytes;

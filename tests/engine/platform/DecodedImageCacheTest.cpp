@@ -170,6 +170,45 @@ TEST_F(DecodedImageCacheTest, ListsPicturesUnderADirectoryWithoutFollowingLinks)
     EXPECT_EQ(cache().heldBytes(), 0u);
 }
 
+// A walk lists at most kMaxListedFiles pictures and goes at most kMaxListDepth levels down,
+// whether it runs on one thread or its directories are read by the workers side by side.
+TEST_F(DecodedImageCacheTest, AWalkStaysWithinItsBoundsAlsoAcrossWorkers) {
+    namespace fs = std::filesystem;
+    const fs::path root = testsupport::outputPath("prefetch-bounds");
+    std::error_code error;
+    fs::remove_all(root, error);
+    const std::size_t perDirectory = 16;
+    const std::size_t directories = DecodedImageCache::kMaxListedFiles / perDirectory + 4;
+    for (std::size_t d = 0; d < directories; ++d) {
+        const fs::path directory = root / ("d" + std::to_string(d));
+        fs::create_directories(directory, error);
+        for (std::size_t i = 0; i < perDirectory; ++i)
+            fs::copy_file(fixture("rgb8.png"), directory / ("p" + std::to_string(i) + ".png"), error);
+    }
+    fs::path deep = root;
+    for (int level = 0; level <= DecodedImageCache::kMaxListDepth; ++level) deep /= "deeper";
+    fs::create_directories(deep, error);
+    fs::copy_file(fixture("rgb8.png"), deep / "too-deep.png", error);
+    ASSERT_FALSE(error) << error.message();
+
+    const std::vector<std::string> listed = DecodedImageCache::listPictures(root.string());
+    EXPECT_EQ(listed.size(), DecodedImageCache::kMaxListedFiles);
+    EXPECT_EQ(
+        std::count_if(listed.begin(), listed.end(),
+                      [](const std::string& path) { return path.find("too-deep") != std::string::npos; }),
+        0);
+    // From one level down the deep picture is within reach.
+    EXPECT_EQ(DecodedImageCache::listPictures(root / "deeper").size(), 1u);
+
+    cache().prefetchDirectory(root.string());
+    cache().waitIdle();
+    EXPECT_EQ(cache().readyCount(), DecodedImageCache::kMaxListedFiles);
+    cache().clear();
+    cache().prefetchDirectory((root / "deeper").string());
+    cache().waitIdle();
+    EXPECT_EQ(cache().readyCount(), 1u);
+}
+
 TEST(ImagePeekSizeTest, HeaderSizesWithoutDecoding) {
     struct Case {
         const char* file;
