@@ -2,6 +2,7 @@
 // failure, never a crash, a hang or an allocation beyond the size limit.
 #include "engine/base/Log.h"
 #include "engine/platform/Image.h"
+#include "engine/platform/RowStream.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,5 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             (claimedWidth != image.getWidth() || claimedHeight != image.getHeight()))
             __builtin_trap();
     }
+    // As a decode worker decodes it, publishing rows to a reader: the same outcome, and the
+    // rows handed over are the picture's.
+    eng::RowStream stream;
+    eng::Image::Decoded decoded;
+    const bool streamed = eng::Image::decodePicture(data, size, decoded, &stream);
+    stream.end(streamed);
+    std::size_t rowsHanded = 0;
+    const bool readWell = stream.read([&](const uint8_t*, int, int, int rowCount) { rowsHanded += rowCount; });
+    if (streamed != readWell) __builtin_trap();
+    if (streamed && (rowsHanded != std::size_t(decoded.height) || decoded.pixels != image.pixels()))
+        __builtin_trap();
     return 0;
 }

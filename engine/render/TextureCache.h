@@ -48,7 +48,8 @@ class TextureCache {
     // The time of one theme build: the render thread makes nodes while the decode workers
     // work, instead of waiting for each picture where it is asked for. finish() (or the end
     // of the outermost scope) uploads every deferred texture: the pictures decoded by then
-    // first, then those still queued (decoded here), then those a worker is still on.
+    // first, then those still queued (decoded here), then those a worker is still on, band by
+    // band as the worker finishes their rows.
     class DeferredUploads {
       public:
         DeferredUploads();
