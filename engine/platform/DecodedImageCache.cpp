@@ -98,7 +98,8 @@ void DecodedImageCache::readDirectory(const PendingDirectory& directory, const D
         if (name == "." || name == "..") continue;
         if (budget.visited.fetch_add(1) >= kMaxVisitedEntries) break;
         unsigned char type = entry->d_type;
-        if (type == DT_REG && !isPrefetchable(name)) continue;
+        const bool picture = isPrefetchable(name);
+        if (type == DT_REG && !picture) continue;
         struct stat info {};
         if (type == DT_UNKNOWN || type == DT_REG) {
             if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
@@ -113,7 +114,7 @@ void DecodedImageCache::readDirectory(const PendingDirectory& directory, const D
                 subdirectory({std::move(path), directory.depth + 1, directory.budget});
             continue;
         }
-        if (type != DT_REG || !isPrefetchable(path)) continue;
+        if (type != DT_REG || !picture) continue;
         if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) continue;
         if (budget.listed.fetch_add(1) >= kMaxListedFiles) break;
         files.emplace_back(static_cast<std::uintmax_t>(info.st_size), std::move(path));
