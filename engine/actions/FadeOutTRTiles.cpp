@@ -25,7 +25,7 @@ float FadeOutTRTiles::tileScale(int i, int j, float time) const {
     return 1 - std::clamp((time - start) / kTileShare, 0.0f, 1.0f);
 }
 
-void FadeOutTRTiles::update(float time) {
+void FadeOutTRTiles::updateMesh(float time) {
     TiledGrid3D* grid = tiledGrid();
     if (!grid) return;
     for (int j = 0; j < gridSize_.height; ++j)

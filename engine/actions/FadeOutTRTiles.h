@@ -13,13 +13,13 @@ class FadeOutTRTiles : public TiledGrid3DAction {
     static constexpr float kTileShare = 0.5f;
 
     static FadeOutTRTiles* create(float duration, const GridSize& gridSize);
-    void update(float time) override;
     FadeOutTRTiles* clone() const override;
 
     // How much of tile (i, j) is left at progress t: 1 whole, 0 gone.
     float tileScale(int i, int j, float time) const;
 
   protected:
+    void updateMesh(float time) override;
     FadeOutTRTiles() = default;
     // Where in the sweep tile (i, j) lies: 0 shrinks first, 1 last.
     virtual float sweepPosition(int i, int j) const;

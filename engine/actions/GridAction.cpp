@@ -19,6 +19,7 @@ bool GridAction::initWithDuration(float duration, const GridSize& gridSize) {
 
 void GridAction::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
+    shown_ = 0;
     GridBase* current = target->getGrid();
     if (current && current->getReuseGrid() > 0 && canReuse(current)) {
         current->setActive(true);
@@ -64,10 +65,16 @@ void GridAction::install(Node* target, GridBase* current, GridBase* grid) {
     grid->setActive(true);
 }
 
+void GridAction::update(float time) {
+    shown_ = time;
+    updateMesh(time);
+}
+
 void GridAction::stop() {
     if (grid_) {
         // A grid kept for reuse stays as it is for the effect that takes it over.
-        if (grid_->getReuseGrid() <= 0) grid_->setActive(false);
+        const bool ended = shown_ >= 1 && keepsEndState();
+        if (grid_->getReuseGrid() <= 0) ended ? grid_->hold() : grid_->setActive(false);
         grid_ = nullptr;
     }
     ActionInterval::stop();

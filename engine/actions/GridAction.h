@@ -1,7 +1,10 @@
 #pragma once
 // The base of the grid and tile effects: starting one gives the target an active grid (a new
-// one, or the one left for reuse by ReuseGrid); stopping it (its end, a sequence moving on, a
-// removal) turns the grid off again so that the node draws through the normal path, unless
+// one, or the one left for reuse by ReuseGrid). An effect that reaches its end leaves the grid
+// on, holding its last step (the tiles gone, the page turned), until another grid effect on
+// the node takes over or a StopGrid turns it off: these effects exist to make a sprite leave.
+// An effect stopped before its end, one that ends flat (waves that settle, any effect played
+// backwards) turns the grid off again so that the node draws through the normal path, unless
 // the grid is kept for the next effect. An effect keeps the grid it made for its next run on
 // the same node, so effects that take turns in a loop make no grid after their first round.
 // The reverse of every grid effect is the same effect played backwards in time.
@@ -15,6 +18,8 @@ class GridAction : public ActionInterval {
   public:
     void startWithTarget(Node* target) override;
     void stop() override;
+    // Sets the mesh for progress t; the effects say how in updateMesh.
+    void update(float time) final;
     ActionInterval* reverse() const override;
 
     const GridSize& getGridSize() const { return gridSize_; }
@@ -27,6 +32,10 @@ class GridAction : public ActionInterval {
     virtual GridBase* makeGrid(const Size& area) const = 0;
     // Whether a grid left for reuse fits this effect.
     virtual bool canReuse(GridBase* grid) const = 0;
+    // The mesh at progress t: 0 undistorted, 1 the effect's end.
+    virtual void updateMesh(float time) = 0;
+    // Whether the mesh at the effect's end is worth holding (it differs from the picture).
+    virtual bool keepsEndState() const { return true; }
 
     GridSize gridSize_;
     // The running grid.
@@ -39,6 +48,8 @@ class GridAction : public ActionInterval {
     // The grid this effect made last, and the node it made it for (compared, never followed).
     RefPtr<GridBase> ownGrid_;
     const Node* ownGridTarget_ = nullptr;
+    // The progress the mesh shows now (a reversed effect ends at 0).
+    float shown_ = 0;
 };
 
 }  // namespace eng

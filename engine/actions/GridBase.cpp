@@ -19,6 +19,14 @@ constexpr const char* kTag = "grid";
 constexpr float kFieldOfViewDegrees = 60;
 constexpr float kNearPlane = 1;
 
+// The viewport of whatever is drawn into now: the current render target, else the window.
+void currentViewport(Renderer& renderer, GLint viewport[4]) {
+    if (const Renderer::RenderTarget* target = renderer.currentRenderTarget())
+        std::copy(target->viewport, target->viewport + 4, viewport);
+    else
+        glGetIntegerv(GL_VIEWPORT, viewport);
+}
+
 }  // namespace
 
 // The off-screen target the subtree is drawn into: a texture of the current viewport's pixel
@@ -35,6 +43,12 @@ struct GridBase::Capture {
 
     bool sameContext() const {
         return framebuffer && generation == Renderer::getInstance().getContextGeneration();
+    }
+
+    // Whether what was captured can be drawn into a viewport of this size now.
+    bool holds(int width, int height) const {
+        return sameContext() && texture && texture->getPixelsWide() == width &&
+               texture->getPixelsHigh() == height;
     }
 
     ~Capture() {
@@ -90,6 +104,53 @@ bool GridBase::initWithSize(const GridSize& gridSize, const Size& area) {
 
 void GridBase::setActive(bool active) {
     active_ = active;
+    held_ = false;
+}
+
+void GridBase::hold() {
+    active_ = true;
+    held_ = true;
+    heldCaptured_ = false;
+    quads_.clear();
+    buildQuads(quads_);
+    heldShowsNothing_ = std::none_of(quads_.begin(), quads_.end(),
+                                     [this](const V3F_C4B_T2F_Quad& quad) { return showsAnything(quad); });
+    // Nothing will be drawn from the capture again: its memory goes back.
+    if (heldShowsNothing_ && !capturing_) {
+        delete capture_;
+        capture_ = nullptr;
+    }
+}
+
+bool GridBase::showsAnything(const V3F_C4B_T2F_Quad& quad) const {
+    float minX = quad.bl.x, maxX = quad.bl.x, minY = quad.bl.y, maxY = quad.bl.y;
+    // Between the screen plane and the eye the projection only spreads points away from the
+    // area's centre, so what lies outside the area in design space stays outside on screen.
+    bool spreadsOnly = true;
+    const float eye = eyeDistance();
+    for (const V3F_C4B_T2F* corner : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        minX = std::min(minX, corner->x);
+        maxX = std::max(maxX, corner->x);
+        minY = std::min(minY, corner->y);
+        maxY = std::max(maxY, corner->y);
+        if (perspective_ && (corner->z < 0 || corner->z >= eye)) spreadsOnly = false;
+    }
+    // A tile shrunk to a point or a line covers no pixel.
+    if (maxX <= minX || maxY <= minY) return false;
+    if (!spreadsOnly) return true;
+    return maxX > 0 && minX < area_.width && maxY > 0 && minY < area_.height;
+}
+
+bool GridBase::drawHeld() {
+    if (!held_) return false;
+    if (heldShowsNothing_) return true;
+    if (!heldCaptured_ || !capture_) return false;
+    GLint viewport[4] = {0, 0, 0, 0};
+    currentViewport(Renderer::getInstance(), viewport);
+    // A new surface size or a lost context: the target is captured once more.
+    if (!capture_->holds(viewport[2], viewport[3])) return false;
+    drawMesh();
+    return true;
 }
 
 V3F_C4B_T2F GridBase::corner(const Vertex3& at, const Vertex3& undistorted, const Size& area) {
@@ -103,10 +164,14 @@ V3F_C4B_T2F GridBase::corner(const Vertex3& at, const Vertex3& undistorted, cons
     return v;
 }
 
+float GridBase::eyeDistance() const {
+    // The eye stands where the perspective shows the plane z = 0 exactly as the 2D projection.
+    return (std::max(area_.height, 1.0f) / 2) / std::tan(degreesToRadians(kFieldOfViewDegrees / 2));
+}
+
 Mat4 GridBase::perspectiveProjection() const {
     const float w = std::max(area_.width, 1.0f), h = std::max(area_.height, 1.0f);
-    // The eye stands where the perspective shows the plane z = 0 exactly as the 2D projection.
-    const float eyeZ = (h / 2) / std::tan(degreesToRadians(kFieldOfViewDegrees / 2));
+    const float eyeZ = eyeDistance();
     const float farPlane = eyeZ + 2 * std::max(w, h);
     return Mat4::perspective(kFieldOfViewDegrees, w / h, kNearPlane, farPlane) *
            Mat4::lookAt(w / 2, h / 2, eyeZ, w / 2, h / 2, 0, 0, 1, 0);
@@ -119,10 +184,7 @@ void GridBase::beforeDraw() {
     // The capture has the pixel size of whatever is drawn into now (the window or a render
     // texture), so the same projection draws the subtree into it unchanged.
     GLint viewport[4] = {0, 0, 0, 0};
-    if (const Renderer::RenderTarget* target = renderer.currentRenderTarget())
-        std::copy(target->viewport, target->viewport + 4, viewport);
-    else
-        glGetIntegerv(GL_VIEWPORT, viewport);
+    currentViewport(renderer, viewport);
     if (viewport[2] <= 0 || viewport[3] <= 0) return;
     if (!capture_) capture_ = new Capture;
     if (!capture_->ensure(viewport[2], viewport[3])) return;
@@ -140,8 +202,17 @@ void GridBase::afterDraw(Node*) {
     capturing_ = false;
     Renderer& renderer = Renderer::getInstance();
     renderer.popRenderTarget();
-    quads_.clear();
-    buildQuads(quads_);
+    if (held_) {
+        heldCaptured_ = true;
+    } else {
+        quads_.clear();
+        buildQuads(quads_);
+    }
+    drawMesh();
+}
+
+void GridBase::drawMesh() {
+    Renderer& renderer = Renderer::getInstance();
     if (perspective_) renderer.pushProjection(perspectiveProjection());
     renderer.drawQuads(capture_->texture.get(), nullptr, BlendFunc::alphaPremultiplied(), quads_.data(),
                        quads_.size());

@@ -37,8 +37,17 @@ class GridBase : public Ref {
     ~GridBase() override;
 
     bool isActive() const { return active_; }
-    // An inactive grid keeps its mesh (ReuseGrid may turn it on again as it is).
+    // An inactive grid keeps its mesh (ReuseGrid may turn it on again as it is). Either way the
+    // grid is no longer held.
     void setActive(bool active);
+    // Keeps the grid on showing its mesh as it is now, the end of an effect that has stopped
+    // changing it. A held grid is captured once, at its next draw, and then drawn from that
+    // capture without drawing the target again; a mesh that leaves nothing in view draws
+    // nothing and keeps no capture.
+    void hold();
+    bool isHeld() const { return held_; }
+    // Whether the held mesh leaves nothing of the picture in view.
+    bool heldShowsNothing() const { return held_ && heldShowsNothing_; }
     const GridSize& getGridSize() const { return gridSize_; }
     // The design-space area the grid covers, from (0, 0).
     const Size& getArea() const { return area_; }
@@ -50,6 +59,9 @@ class GridBase : public Ref {
     bool isPerspective() const { return perspective_; }
     void setPerspective(bool perspective) { perspective_ = perspective; }
 
+    // Draws a held grid's end state without its target: true when done (from its capture, or
+    // nothing to show); false when the target must be captured first, through beforeDraw.
+    bool drawHeld();
     // Starts capturing the target's drawing into the grid texture.
     virtual void beforeDraw();
     // Ends the capture and draws the mesh.
@@ -76,7 +88,12 @@ class GridBase : public Ref {
 
   private:
     struct Capture;
+    // The distance of the eye from the plane z = 0 in the 3D projection.
+    float eyeDistance() const;
     Mat4 perspectiveProjection() const;
+    // Whether a quad of the mesh covers any of the area on screen.
+    bool showsAnything(const V3F_C4B_T2F_Quad& quad) const;
+    void drawMesh();
 
     GridSize gridSize_;
     Size area_;
@@ -84,6 +101,10 @@ class GridBase : public Ref {
     bool active_ = false;
     bool perspective_ = false;
     bool capturing_ = false;
+    bool held_ = false;
+    bool heldShowsNothing_ = false;
+    // A held grid's capture shows the target as it was at the end.
+    bool heldCaptured_ = false;
     int reuseGrid_ = 0;
     Capture* capture_ = nullptr;
     std::vector<V3F_C4B_T2F_Quad> quads_;

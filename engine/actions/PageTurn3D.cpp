@@ -37,7 +37,7 @@ Vertex3 PageTurn3D::turn(const Vertex3& point, const Size& area, float time) {
     return Vertex3{point.x + d.x * (along - u), point.y + d.y * (along - u), point.z + height};
 }
 
-void PageTurn3D::update(float time) {
+void PageTurn3D::updateMesh(float time) {
     Grid3D* grid = grid3D();
     if (!grid) return;
     for (int j = 0; j <= gridSize_.height; ++j)

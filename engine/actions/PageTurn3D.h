@@ -12,11 +12,13 @@ class PageTurn3D : public Grid3DAction {
     static constexpr float kRadiusShare = 1.0f / 6;
 
     static PageTurn3D* create(float duration, const GridSize& gridSize);
-    void update(float time) override;
     PageTurn3D* clone() const override;
 
     // Where an undistorted point of an area goes at progress t.
     static Vertex3 turn(const Vertex3& point, const Size& area, float time);
+
+  protected:
+    void updateMesh(float time) override;
 
   private:
     PageTurn3D() = default;

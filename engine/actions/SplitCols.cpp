@@ -10,7 +10,7 @@ SplitCols* SplitCols::create(float duration, int columns) {
     return action;
 }
 
-void SplitCols::update(float time) {
+void SplitCols::updateMesh(float time) {
     TiledGrid3D* grid = tiledGrid();
     if (!grid) return;
     const Size& area = grid->getArea();

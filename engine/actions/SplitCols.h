@@ -8,8 +8,10 @@ namespace eng {
 class SplitCols : public TiledGrid3DAction {
   public:
     static SplitCols* create(float duration, int columns);
-    void update(float time) override;
     SplitCols* clone() const override;
+
+  protected:
+    void updateMesh(float time) override;
 
   private:
     SplitCols() = default;

@@ -10,7 +10,7 @@ SplitRows* SplitRows::create(float duration, int rows) {
     return action;
 }
 
-void SplitRows::update(float time) {
+void SplitRows::updateMesh(float time) {
     TiledGrid3D* grid = tiledGrid();
     if (!grid) return;
     const Size& area = grid->getArea();

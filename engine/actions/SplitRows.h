@@ -8,8 +8,10 @@ namespace eng {
 class SplitRows : public TiledGrid3DAction {
   public:
     static SplitRows* create(float duration, int rows);
-    void update(float time) override;
     SplitRows* clone() const override;
+
+  protected:
+    void updateMesh(float time) override;
 
   private:
     SplitRows() = default;

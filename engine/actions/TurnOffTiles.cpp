@@ -21,7 +21,7 @@ TurnOffTiles* TurnOffTiles::create(float duration, const GridSize& gridSize, uin
     return action;
 }
 
-void TurnOffTiles::update(float time) {
+void TurnOffTiles::updateMesh(float time) {
     TiledGrid3D* grid = tiledGrid();
     if (!grid) return;
     const std::size_t count = order_.size();

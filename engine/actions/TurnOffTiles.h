@@ -11,11 +11,13 @@ namespace eng {
 class TurnOffTiles : public TiledGrid3DAction {
   public:
     static TurnOffTiles* create(float duration, const GridSize& gridSize, uint32_t seed);
-    void update(float time) override;
     TurnOffTiles* clone() const override;
 
     // Tile numbers (j × width + i) in the order they switch off.
     const std::vector<unsigned int>& order() const { return order_; }
+
+  protected:
+    void updateMesh(float time) override;
 
   private:
     TurnOffTiles() = default;

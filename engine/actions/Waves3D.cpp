@@ -20,7 +20,7 @@ float Waves3D::heightAt(float x, float y, float time) const {
     return amplitude_ * swell * std::sin(2 * kPi * float(waves_) * time + (x + y) * kPhasePerPoint);
 }
 
-void Waves3D::update(float time) {
+void Waves3D::updateMesh(float time) {
     Grid3D* grid = grid3D();
     if (!grid) return;
     for (int j = 0; j <= gridSize_.height; ++j) {

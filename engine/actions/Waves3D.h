@@ -13,11 +13,15 @@ class Waves3D : public Grid3DAction {
     static constexpr float kPhasePerPoint = 0.01f;
 
     static Waves3D* create(float duration, const GridSize& gridSize, int waves, float amplitude);
-    void update(float time) override;
     Waves3D* clone() const override;
 
     // The height of a point of the undistorted grid at progress t.
     float heightAt(float x, float y, float time) const;
+
+  protected:
+    void updateMesh(float time) override;
+    // The waves have settled by the end: the picture is whole again and draws as usual.
+    bool keepsEndState() const override { return false; }
 
   private:
     Waves3D() = default;

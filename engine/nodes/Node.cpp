@@ -395,6 +395,8 @@ void Node::visit() {
     // The grid captures the subtree drawn in its usual place, then draws the captured picture
     // through its mesh with the parent's model-view current again.
     GridBase* grid = grid_ && grid_->isActive() ? grid_.get() : nullptr;
+    // An effect's held end state is drawn from its one capture, without the subtree.
+    if (grid && grid->drawHeld()) return;
     if (grid) grid->beforeDraw();
     transform();
     sortChildrenIfNeeded();

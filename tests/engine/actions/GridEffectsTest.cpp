@@ -1,5 +1,7 @@
 // The mesh arithmetic of the grid and tile effects at fixed progress, their reverses (played
-// backwards in time), and the grid's life: on while an effect runs, off once it stops.
+// backwards in time), and the grid's life: on while an effect runs; held at the end of an
+// effect that makes the picture leave, until StopGrid or another effect; off once an effect
+// stops early or ends on the whole picture.
 #include "ActionFixture.h"
 
 #include "engine/actions/FadeOutBLTiles.h"
@@ -103,11 +105,12 @@ TEST_P(TileFades, TilesShrinkAroundTheirCentresAlongTheSweep) {
         const float t = frame * 0.25f;
         // A reversed effect at time t shows the forward effect at 1 - t.
         const float forward = GetParam().reversed ? 1 - t : t;
-        if (frame == 4) {
-            EXPECT_FALSE(grid->isActive()) << "the grid goes off when the effect ends";
+        if (frame == 4 && GetParam().reversed) {
+            EXPECT_FALSE(grid->isActive()) << "played backwards, the effect ends on the whole picture";
             continue;
         }
         EXPECT_TRUE(grid->isActive());
+        EXPECT_EQ(grid->isHeld(), frame == 4) << "the end state stays: every tile gone";
         for (int j = 0; j < kTiles.height; ++j) {
             for (int i = 0; i < kTiles.width; ++i) {
                 const Quad3& tile = grid->getTile(i, j);
@@ -300,14 +303,122 @@ TEST_F(GridLife, PageTurnMovesTheGridVertices) {
     EXPECT_GT(grid->getVertex(8, 0).z, 0);
 }
 
-TEST_F(GridLife, TheGridGoesOffWhenASequenceMovesOn) {
+TEST_F(GridLife, TheEndStateStaysWhileASequenceMovesOn) {
     node_->runAction(Sequence::create(FadeOutTRTiles::create(0.5f, {2, 2}), MoveBy::create(0.5f, {10, 0})));
     step(0.25f);
     ASSERT_NE(node_->getGrid(), nullptr);
     EXPECT_TRUE(node_->getGrid()->isActive());
+    EXPECT_FALSE(node_->getGrid()->isHeld());
     step(0.5f);
-    EXPECT_FALSE(node_->getGrid()->isActive());
+    EXPECT_TRUE(node_->getGrid()->isActive());
+    EXPECT_TRUE(node_->getGrid()->isHeld());
     EXPECT_NEAR(node_->getPositionX(), 5, 1e-4);
+}
+
+struct EndCase {
+    const char* name;
+    std::function<ActionInterval*()> make;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EffectEnds : public GridLife, public testing::WithParamInterface<EndCase> {};
+
+// Each of these effects makes the picture leave: its last step is held, leaving nothing in view
+// (so nothing is drawn and no capture is kept), until a StopGrid or the next grid effect.
+TEST_P(EffectEnds, TheLastStepIsHeldUntilStopGridOrTheNextEffect) {
+    node_->runAction(GetParam().make());
+    step(0.5f, 2);
+    GridBase* grid = node_->getGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(node_->numberOfRunningActions(), 0u);
+    EXPECT_TRUE(grid->isActive());
+    EXPECT_TRUE(grid->isHeld());
+    EXPECT_TRUE(grid->heldShowsNothing());
+    step(0.5f, 4);
+    EXPECT_TRUE(grid->isHeld()) << "nothing but a grid action ends it";
+
+    node_->runAction(StopGrid::create());
+    step(0);
+    EXPECT_FALSE(grid->isActive());
+    EXPECT_FALSE(grid->isHeld());
+
+    // Held again, then another effect takes over: it runs on a mesh of its own.
+    node_->runAction(GetParam().make());
+    step(0.5f, 2);
+    ASSERT_TRUE(node_->getGrid()->isHeld());
+    node_->runAction(Waves3D::create(1, {4, 4}, 1, 5));
+    step(0.25f);
+    ASSERT_NE(node_->getGrid(), nullptr);
+    EXPECT_TRUE(node_->getGrid()->isActive());
+    EXPECT_FALSE(node_->getGrid()->isHeld());
+    EXPECT_FALSE(grid->isActive());
+}
+
+const EndCase kEndCases[] = {
+    {"FadeOutTRTiles",
+     [] {
+         return FadeOutTRTiles::create(1, {4, 4});
+     }},
+    {"FadeOutBLTiles",
+     [] {
+         return FadeOutBLTiles::create(1, {4, 4});
+     }},
+    {"FadeOutUpTiles",
+     [] {
+         return FadeOutUpTiles::create(1, {4, 4});
+     }},
+    {"FadeOutDownTiles",
+     [] {
+         return FadeOutDownTiles::create(1, {4, 4});
+     }},
+    {"TurnOffTiles",
+     [] {
+         return TurnOffTiles::create(1, {4, 4}, 5);
+     }},
+    {"SplitRows", [] { return SplitRows::create(1, 3); }},
+    {"SplitCols", [] { return SplitCols::create(1, 4); }},
+    {"PageTurn3D",
+     [] {
+         return PageTurn3D::create(1, {8, 6});
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EffectEnds, testing::ValuesIn(kEndCases),
+                         [](const testing::TestParamInfo<EndCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(GridLife, EffectsThatEndOnTheWholePictureLetTheGridGo) {
+    // Waves settle by their end; a reversed effect ends where the forward one starts.
+    const std::function<ActionInterval*()> effects[] = {
+        [] {
+            return Waves3D::create(1, {4, 4}, 2, 10);
+        },
+        [] { return SplitRows::create(1, 3)->reverse(); },
+        [] {
+            return PageTurn3D::create(1, {4, 4})->reverse();
+        },
+    };
+    for (const auto& make : effects) {
+        node_->runAction(make());
+        step(0.5f, 2);
+        ASSERT_NE(node_->getGrid(), nullptr);
+        EXPECT_FALSE(node_->getGrid()->isActive());
+    }
+}
+
+TEST_F(GridLife, ALoopingEffectStartsEachRoundWhole) {
+    node_->runAction(RepeatForever::create(FadeOutTRTiles::create(1, {3, 3})));
+    step(0.5f, 2);
+    step(0.25f);
+    auto* tiles = dynamic_cast<TiledGrid3D*>(node_->getGrid());
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_TRUE(tiles->isActive());
+    EXPECT_FALSE(tiles->isHeld());
+    EXPECT_EQ(tiles->getTile(2, 2), tiles->getOriginalTile(2, 2)) << "the last tile of the sweep is back";
 }
 
 TEST_F(GridLife, StoppingTheEffectTurnsTheGridOff) {

@@ -1,6 +1,7 @@
 // Grid effects drawn half-way on a four-colour picture that fills the window, compared with
-// reference pictures and probed where the effect's numbers say what must show; and the
-// picture drawn through the normal path once the grid is off again.
+// reference pictures and probed where the effect's numbers say what must show; their end
+// states, held with nothing in view; and the picture drawn through the normal path once the
+// grid is off again.
 #include "engine/Director.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeOutBLTiles.h"
@@ -13,6 +14,7 @@
 #include "engine/actions/SplitCols.h"
 #include "engine/actions/SplitRows.h"
 #include "engine/actions/StopGrid.h"
+#include "engine/actions/TiledGrid3DAction.h"
 #include "engine/actions/TurnOffTiles.h"
 #include "engine/actions/Waves3D.h"
 #include "engine/base/AutoreleasePool.h"
@@ -63,6 +65,8 @@ struct Case {
     const char* name;
     std::function<ActionInterval*()> make;
     std::vector<Probe> probes;
+    // The effect's end shows the whole picture again (waves settle); else nothing is left.
+    bool endsWhole = false;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -114,7 +118,8 @@ const Case kCases[] = {
      [] {
          return Waves3D::create(1, {16, 16}, 1, 30);
      },
-     {{94, 94, kBlack}, {2, 2, kRed}, {20, 76, kBlue}, {76, 20, kGreen}, {70, 70, kWhite}}},
+     {{94, 94, kBlack}, {2, 2, kRed}, {20, 76, kBlue}, {76, 20, kGreen}, {70, 70, kWhite}},
+     true},
 };
 
 class GridRender : public testing::Test {
@@ -164,6 +169,13 @@ class GridRender : public testing::Test {
     static Rgba at(const std::vector<uint8_t>& pixels, int x, int yUp) {
         return testsupport::pixelAt(pixels, kSize, x, kSize - 1 - yUp);
     }
+    // Pixels that are not the black clear colour.
+    static std::size_t shownPixels(const std::vector<uint8_t>& pixels) {
+        std::size_t shown = 0;
+        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
+            if (pixels[i] || pixels[i + 1] || pixels[i + 2]) ++shown;
+        return shown;
+    }
     void expectPlainPicture(const std::vector<uint8_t>& pixels, const char* when) {
         for (int yUp = 4; yUp < kSize; yUp += 8)
             for (int x = 4; x < kSize; x += 8)
@@ -186,8 +198,32 @@ TEST_P(GridEffectRender, HalfWayMatchesTheReference) {
         testsupport::matchesReference(pixels, kSize, kSize, std::string("actions_") + c.name + ".png"));
 }
 
-TEST_P(GridEffectRender, ThePictureDrawsNormallyOnceTheEffectEnds) {
-    sprite_->runAction(GetParam().make());
+// An effect that makes the picture leave shows nothing from the frame at its duration on, and
+// the sprite costs no capture then; one that settles draws the picture normally again.
+TEST_P(GridEffectRender, TheEndStateStaysOnceTheEffectEnds) {
+    const Case& c = GetParam();
+    sprite_->runAction(c.make());
+    drawFrame(0.5f);
+    std::vector<uint8_t> pixels = drawFrame(0.5f);
+    ASSERT_NE(sprite_->getGrid(), nullptr);
+    if (c.endsWhole) {
+        EXPECT_FALSE(sprite_->getGrid()->isActive());
+        expectPlainPicture(pixels, c.name);
+        return;
+    }
+    EXPECT_EQ(shownPixels(pixels), 0u) << c.name << " at its duration";
+    EXPECT_FALSE(sprite_->getGrid()->hasCapture());
+    sprite_->setPosition(kHalf + 10, kHalf - 10);
+    EXPECT_EQ(shownPixels(drawFrame(1)), 0u) << c.name << " a second after its end";
+    // A StopGrid brings the picture back, where the sprite is now.
+    sprite_->setPosition(kHalf, kHalf);
+    sprite_->runAction(StopGrid::create());
+    expectPlainPicture(drawFrame(0), c.name);
+}
+
+// Played backwards, every effect ends on the whole picture, drawn through the normal path.
+TEST_P(GridEffectRender, ReversedTheEffectEndsOnTheWholePicture) {
+    sprite_->runAction(GetParam().make()->reverse());
     drawFrame(0.5f);
     std::vector<uint8_t> pixels = drawFrame(0.5f);
     ASSERT_NE(sprite_->getGrid(), nullptr);
@@ -216,16 +252,58 @@ TEST_F(GridRender, AFlatGridLooksLikeTheNormalPath) {
     expectPlainPicture(drawFrame(0.05f), "tiled grid with every tile on");
 }
 
-TEST_F(GridRender, ThePictureDrawsNormallyWhenASequenceMovesOnOrTheGridStops) {
-    sprite_->runAction(Sequence::create(SplitRows::create(0.5f, 4), DelayTime::create(1)));
+TEST_F(GridRender, TheEndStateStaysWhileASequenceMovesOnUntilTheGridStops) {
+    sprite_->runAction(
+        Sequence::create(SplitRows::create(0.5f, 4), DelayTime::create(1), StopGrid::create()));
     drawFrame(0.25f);
-    expectPlainPicture(drawFrame(0.5f), "sequence moved on");
+    EXPECT_EQ(shownPixels(drawFrame(0.5f)), 0u) << "the rows have left";
+    expectPlainPicture(drawFrame(1), "the sequence's StopGrid");
 
     sprite_->stopAllActions();
     sprite_->runAction(Waves3D::create(2, {8, 8}, 1, 30));
     drawFrame(0.5f);
     sprite_->runAction(StopGrid::create());
     expectPlainPicture(drawFrame(0.1f), "grid stopped");
+}
+
+// Tiles that end at half their size: an end state that leaves part of the picture in view.
+class HalfTiles : public TiledGrid3DAction {
+  public:
+    static HalfTiles* create(float duration, const GridSize& gridSize) {
+        auto* action = new HalfTiles();
+        action->initWithDuration(duration, gridSize);
+        action->autorelease();
+        return action;
+    }
+    HalfTiles* clone() const override { return create(duration_, gridSize_); }
+
+  protected:
+    void updateMesh(float time) override {
+        for (int j = 0; j < gridSize_.height; ++j)
+            for (int i = 0; i < gridSize_.width; ++i)
+                tiledGrid()->setTile(
+                    i, j, scaledTile(tiledGrid()->getOriginalTile(i, j), 1 - time / 2, 1 - time / 2));
+    }
+};
+
+TEST_F(GridRender, AHeldEndStateIsDrawnFromOneCapture) {
+    sprite_->runAction(HalfTiles::create(1, {2, 2}));
+    drawFrame(0.5f);
+    const std::vector<uint8_t> end = drawFrame(0.5f);
+    ASSERT_TRUE(sprite_->getGrid()->isHeld());
+    // Each 48-point tile halved around its centre: 24 points of it around (24, 24) and so on.
+    EXPECT_TRUE(testsupport::near(at(end, 24, 24), kRed));
+    EXPECT_TRUE(testsupport::near(at(end, 8, 8), kBlack));
+    EXPECT_TRUE(testsupport::near(at(end, 72, 72), kWhite));
+    EXPECT_TRUE(sprite_->getGrid()->hasCapture());
+    // The sprite changes: the held state was captured at its first frame and is not again.
+    sprite_->setPosition(kHalf + 24, kHalf);
+    const std::vector<uint8_t> later = drawFrame(0.5f);
+    EXPECT_EQ(later, end);
+    sprite_->runAction(StopGrid::create());
+    const std::vector<uint8_t> stopped = drawFrame(0);
+    EXPECT_TRUE(testsupport::near(at(stopped, 30, 30), kRed)) << "moved right by a quarter";
+    EXPECT_TRUE(testsupport::near(at(stopped, 12, 30), kBlack));
 }
 
 TEST_F(GridRender, EffectsTakingTurnsShareOneCapture) {
