@@ -11,7 +11,6 @@ namespace {
 constexpr const char* kUpdateKey = "QMClock::onUpdate";
 constexpr float kContentWidth = 85;
 constexpr float kContentHeight = 90;
-constexpr const char* kResourceStartText = "00:00";
 
 }  // namespace
 
@@ -29,8 +28,9 @@ QMClock* QMClock::create(const std::string& picture, int width, int height) {
     clock->m_iWidth = width;
     clock->m_iHeight = height;
     clock->m_bAtlasSupplied = true;
-    clock->m_pAtlas =
-        eng::LabelAtlas::create(kResourceStartText, picture, width / kResourceCells, height, '0');
+    // The time of the build, so the first frame shows it rather than a second of zeros.
+    clock->m_pAtlas = eng::LabelAtlas::create(clock->getCurrentTime()->getString(), picture,
+                                              width / kResourceCells, height, '0');
     clock->initSpr();
     clock->autorelease();
     return clock;

@@ -9,7 +9,10 @@ constexpr const char* kUpdateKey = "QMClockHand::MutUpdate";
 QMClockHand::~QMClockHand() = default;
 
 bool QMClockHand::init() {
-    return eng::Sprite::init() && initWithTexture(nullptr, eng::Rect{}, false);
+    if (!eng::Sprite::init() || !initWithTexture(nullptr, eng::Rect{}, false)) return false;
+    // The hand points at the time of its build from the first frame, not at 12 until a tick.
+    MutUpdate(0);
+    return true;
 }
 
 void QMClockHand::bindSprite(eng::Sprite* picture, float pivotX, float pivotY) {
@@ -21,7 +24,7 @@ void QMClockHand::bindSprite(eng::Sprite* picture, float pivotX, float pivotY) {
     picture->setPosition(eng::Vec2{0, 0});
     addChild(picture);
     if (m_bTicksOnBind) {
-        updateTime();
+        MutUpdate(0);
         scheduleTicks();
     }
 }

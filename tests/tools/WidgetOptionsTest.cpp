@@ -70,6 +70,46 @@ TEST_F(WidgetOptionsTest, LockScreenClockShowsTheGivenTime) {
         testsupport::near(testsupport::pixelAt(rgba, width, holeX, holeY), {255, 255, 255, 255}, 60));
 }
 
+// A theme's digital clock and hands show --time from frame 0 (not zeros and 12 o'clock until
+// their first tick a second later), and shot draws exactly frame 0 of render.
+TEST_F(WidgetOptionsTest, FrameZeroShowsTheGivenTimeOnDigitsAndHands) {
+    const std::string theme = testsupport::fixturePath("cli/clock");
+    const std::string out = testsupport::outputPath("widget-options-frame0");
+    const std::vector<std::string> common = {"--time", "2026-03-09T10:08:30", "--size", "200x200"};
+    std::vector<std::string> render = {theme, "--frames", "1", "--out", out, "--quiet"};
+    render.insert(render.end(), common.begin(), common.end());
+    ASSERT_EQ(themecore::runRender(render), 0);
+    std::vector<std::string> shot = {theme, "--out", out + "/shot.png"};
+    shot.insert(shot.end(), common.begin(), common.end());
+    ASSERT_EQ(themecore::runShot(shot), 0);
+
+    std::vector<uint8_t> frame, still;
+    int width = 0, height = 0;
+    ASSERT_TRUE(testsupport::readRgbaPng(out + "/frame_0000.png", frame, width, height));
+    ASSERT_EQ(width, 200);
+    ASSERT_TRUE(testsupport::readRgbaPng(out + "/shot.png", still, width, height));
+    EXPECT_EQ(still, frame) << "shot draws frame 0 of render";
+
+    // Cells of 10 × 20 from (20, 20): the red of each tells its cell, 20 × (cell + 1).
+    const std::string digits = "10:08";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const int cell = digits[i] == ':' ? 10 : digits[i] - '0';
+        const testsupport::Rgba shown = testsupport::pixelAt(frame, width, 25 + 10 * static_cast<int>(i), 30);
+        EXPECT_NEAR(shown[0], 20 * (cell + 1), 4) << "character " << i << " of " << digits;
+        EXPECT_EQ(shown[1], 255);
+    }
+    // The hands turn about (100, 100): hour 300°, minute 48°, second 180°, clockwise from 12.
+    const testsupport::Rgba white{255, 255, 255, 255}, black{0, 0, 0, 255};
+    const auto along = [&](int degrees, int distance) {
+        const double radians = degrees * 3.14159265358979 / 180;
+        return testsupport::pixelAt(frame, width,
+                                    static_cast<int>(std::lround(100 + distance * std::sin(radians))),
+                                    static_cast<int>(std::lround(100 - distance * std::cos(radians))));
+    };
+    for (int degrees : {300, 48, 180}) EXPECT_TRUE(testsupport::near(along(degrees, 30), white)) << degrees;
+    EXPECT_TRUE(testsupport::near(along(0, 30), black)) << "no hand points to 12";
+}
+
 TEST_F(WidgetOptionsTest, BatteryStateReachesTheTaskManager) {
     ASSERT_EQ(themecore::runRender({testsupport::fixturePath("scene/default"), "--battery", "57,charging",
                                     "--frames", "1", "--size", "16x16", "--out",

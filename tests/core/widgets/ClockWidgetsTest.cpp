@@ -80,15 +80,16 @@ TEST_F(ClockWidgetsTest, TimeTextsAndTheDigitsOfBothAtlases) {
     }
 }
 
-TEST_F(ClockWidgetsTest, ResourceClockShowsZerosUntilItsFirstTick) {
-    pinTime("2026-12-23T07:05:00");
+TEST_F(ClockWidgetsTest, ResourceClockShowsTheTimeOfItsBuild) {
+    pinTime("2026-12-23T07:05:59");
     QMClock* clock = QMClock::create("nums_font.png", 891, 131);
     ASSERT_NE(clock->getAtlas(), nullptr);
     EXPECT_EQ(clock->getAtlas()->getItemWidth(), 81);  // 891 / 11
-    EXPECT_EQ(clock->getAtlas()->getString(), "00:00");
+    EXPECT_EQ(clock->getAtlas()->getString(), "07:05");
+    expectAtlasDraws(*clock->getAtlas(), "07:05");
     scene_->addChild(clock);
     stepSeconds(1.0 + kFrame);
-    EXPECT_EQ(clock->getAtlas()->getString(), "07:05");
+    EXPECT_EQ(clock->getAtlas()->getString(), "07:06");
 }
 
 struct DateCase {
@@ -149,9 +150,10 @@ constexpr HandCase kHands[] = {
     {"2026-12-23T03:11:00", 90, 66, 0}, {"2026-12-23T03:12:00", 96, 72, 0},
 };
 
-TEST_F(ClockWidgetsTest, HandsTurnToTheirAnglesOnTheFirstTick) {
+TEST_F(ClockWidgetsTest, HandsPointAtTheTimeOfTheirBuildAndTurnEachTick) {
     for (const HandCase& c : kHands) {
         SCOPED_TRACE(c.moment);
+        pinTime(c.moment);
         HourHand* hour = HourHand::create();
         MinuteHand* minute = MinuteHand::create();
         SecondHand* second = SecondHand::create();
@@ -163,16 +165,14 @@ TEST_F(ClockWidgetsTest, HandsTurnToTheirAnglesOnTheFirstTick) {
             EXPECT_EQ(hand->getSprite()->getAnchorPoint(), (eng::Vec2{0.1f, 0.5f}));
             scene_->addChild(hand);
         }
-        // Pinned one second before the moment: the first tick (after 1 s) reads the moment.
-        int64_t moment = 0;
-        std::string why;
-        ASSERT_TRUE(eng::TimeOfDay::parseLocal(c.moment, moment, why));
-        eng::TimeOfDay::setFixed(moment - 1);
-        EXPECT_FLOAT_EQ(hour->getRotation(), 0);  // 12 o'clock until the first update
-        stepSeconds(1.0 + kFrame);
+        // Before any tick: the first frame shows the time.
         EXPECT_FLOAT_EQ(hour->getRotation(), static_cast<float>(c.hour));
         EXPECT_FLOAT_EQ(minute->getRotation(), static_cast<float>(c.minute));
         EXPECT_FLOAT_EQ(second->getRotation(), static_cast<float>(c.second));
+        // The first tick, a second on, reads the time again.
+        stepSeconds(1.0 + kFrame);
+        EXPECT_FLOAT_EQ(second->getRotation(), static_cast<float>((c.second + 6) % 360));
+        EXPECT_FLOAT_EQ(hour->getRotation(), static_cast<float>(c.hour));
         EXPECT_FLOAT_EQ(hour->getSprite()->getRotation(), -90);  // the picture keeps its turn
         hour->removeFromParent();
         minute->removeFromParent();
