@@ -61,10 +61,6 @@ CTaskManager* CTaskManager::shareTaskManager() {
     return instance;
 }
 
-void CTaskManager::addTask(CTaskInfo* task) {
-    addTask(eng::RefPtr<CTaskInfo>(task));
-}
-
 void CTaskManager::addTask(eng::RefPtr<CTaskInfo>&& task) {
     if (!task) return;
     ENG_LOG_DEBUG(kTag, "addTask start (type %d)", task->getType());

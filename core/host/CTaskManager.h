@@ -38,8 +38,10 @@ class CTaskManager : public eng::Node {
     // waiting, whose listener is dropped without a callback (the task itself is released on the
     // render thread). Constant time, however long the queue.
     void addTask(eng::RefPtr<CTaskInfo>&& task);
-    // Render thread: queues a task it holds (for example one from CTaskInfo::create()).
-    void addTask(CTaskInfo* task);
+    // No handing over of a plain pointer (or a copy of a reference the caller keeps): the
+    // caller's own reference would be released on its thread while the render thread takes
+    // or releases the task. Render-thread code that keeps a task queues an explicit copy.
+    void addTask(CTaskInfo* task) = delete;
     // Render thread, once per frame: executes the first task, if any.
     void visit() override;
     void executeTask(float dt);

@@ -8,6 +8,7 @@
 #include "engine/platform/Time.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using eng::JniHelper;
@@ -18,9 +19,10 @@ std::string text(JNIEnv* env, jstring value) {
     return JniHelper::jstring2string(env, value);
 }
 
-// The task is complete before it is handed over; the host thread never touches it again.
-void enqueue(eng::RefPtr<CTaskInfo>& task) {
-    CTaskManager::shareTaskManager()->addTask(task.get());
+// The task is complete before it is handed over, and its only reference moves into the queue:
+// the host thread never touches it, nor its reference count, again.
+void enqueue(eng::RefPtr<CTaskInfo>&& task) {
+    CTaskManager::shareTaskManager()->addTask(std::move(task));
 }
 
 std::vector<int> intArray(JNIEnv* env, jintArray array) {
@@ -67,7 +69,7 @@ JNIEXPORT void JNICALL Java_com_wq_fyr_extra_ResLoader_nativeCommandEvent(JNIEnv
     task->setString("command", std::move(commandText));
     task->setStringArray("params", std::move(paramTexts));
     task->setListener(env, listener);
-    enqueue(task);
+    enqueue(std::move(task));
 }
 
 JNIEXPORT void JNICALL Java_com_wq_fyr_extra_ResLoader_nativeLoadResDirAsyc(JNIEnv* env, jobject,
@@ -80,7 +82,7 @@ JNIEXPORT void JNICALL Java_com_wq_fyr_extra_ResLoader_nativeLoadResDirAsyc(JNIE
     task->setString("path", std::move(pathText));
     task->setString("release", std::move(releaseText));
     task->setListener(env, listener);
-    enqueue(task);
+    enqueue(std::move(task));
 }
 
 JNIEXPORT void JNICALL Java_com_wq_fyr_extra_ResLoader_nativeScreenShoot(JNIEnv* env, jobject,
@@ -91,7 +93,7 @@ JNIEXPORT void JNICALL Java_com_wq_fyr_extra_ResLoader_nativeScreenShoot(JNIEnv*
     task->setType(kTaskType_ScreenShoot);
     task->setStringArray("path", std::move(pathTexts));
     task->setListener(env, listener);
-    enqueue(task);
+    enqueue(std::move(task));
 }
 
 JNIEXPORT void JNICALL Java_com_wq_fyr_extra_ResLoader_nativeLoadResDirAsycToUnLock(JNIEnv* env, jobject,
@@ -105,7 +107,7 @@ JNIEXPORT void JNICALL Java_com_wq_fyr_extra_ResLoader_nativeLoadResDirAsycToUnL
     task->setString("path", std::move(pathText));
     task->setString("getnew", std::move(getNewText));
     task->setString("locktype", std::to_string(static_cast<int>(locktype)));
-    enqueue(task);
+    enqueue(std::move(task));
 }
 
 JNIEXPORT void JNICALL Java_com_wq_fyr_extra_ResLoader_nativeChangeFontInfo(
@@ -122,7 +124,7 @@ JNIEXPORT void JNICALL Java_com_wq_fyr_extra_ResLoader_nativeChangeFontInfo(
     task->setType(kTaskType_ChangeFontInfo);
     for (const auto& [key, value] : fields) task->setString(key, text(env, value));
     task->setListener(env, listener);
-    enqueue(task);
+    enqueue(std::move(task));
 }
 
 // Kept for hosts that still call them; nothing to do.

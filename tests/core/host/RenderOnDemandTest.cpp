@@ -93,7 +93,7 @@ TEST_F(RenderOnDemandTest, TheClockOnlyLockScreenRestsUntilTheMinuteTurns) {
 TEST_F(RenderOnDemandTest, AQueuedTaskDrawsItsFrameAndTheOneAfter) {
     step();
     ASSERT_TRUE(settle());
-    manager()->addTask(command("BatteryChange", {"57", "true"}).get());
+    manager()->addTask(command("BatteryChange", {"57", "true"}));
     EXPECT_EQ(director()->nextFrameDelay(), 0);
     EXPECT_TRUE(step());
     EXPECT_EQ(manager()->pendingTaskCount(), 0u);

@@ -18,7 +18,7 @@ TEST_F(SceneEntryTest, ReloadsBuildTheThemeLayerAndOnlyTheWallpaperOneIsTheInsta
     ASSERT_NE(hostView(), nullptr);
     eng::Director* director = eng::Director::getInstance();
     director->runWithScene(HelloWorld::sceneVoid());
-    manager()->addTask(task(kTaskType_ReloadSence, {{"path", root}, {"release", "false"}}).get());
+    manager()->addTask(task(kTaskType_ReloadSence, {{"path", root}, {"release", "false"}}));
     frame();
     frame();
     eng::Scene* wallpaper = director->getRunningScene();
@@ -31,7 +31,7 @@ TEST_F(SceneEntryTest, ReloadsBuildTheThemeLayerAndOnlyTheWallpaperOneIsTheInsta
     EXPECT_EQ(calls.back(), root + ".onReplaceEnd " + root);
 
     manager()->addTask(
-        task(kTaskType_ReloadUnlockSence, {{"path", root}, {"getnew", "true"}, {"locktype", "1"}}).get());
+        task(kTaskType_ReloadUnlockSence, {{"path", root}, {"getnew", "true"}, {"locktype", "1"}}));
     frame();
     frame();
     eng::Scene* lock = director->getRunningScene();

@@ -24,7 +24,7 @@ TEST_F(TaskManagerTest, ANewReloadReplacesOnlyTheFirstWaitingReload) {
     // Through addTask alone B would already have replaced A.
     manager()->setPendingTasks({a, cmd, b});
     const std::size_t replacedBefore = manager()->replacedTaskCount();
-    manager()->addTask(c.get());
+    manager()->addTask(eng::RefPtr<CTaskInfo>(c));
 
     auto pending = manager()->pendingTasks();
     ASSERT_EQ(pending.size(), 3u);
@@ -37,7 +37,7 @@ TEST_F(TaskManagerTest, ANewReloadReplacesOnlyTheFirstWaitingReload) {
 
     // Other types never replace anything.
     auto second = command("Noop2");
-    manager()->addTask(second.get());
+    manager()->addTask(eng::RefPtr<CTaskInfo>(second));
     EXPECT_EQ(manager()->pendingTaskCount(), 3u);
 
     for (int k = 0; k < 3; ++k) frame();
@@ -88,7 +88,7 @@ TEST_F(TaskManagerTest, OnlyAReloadStillWaitingIsReplaced) {
 }
 
 TEST_F(TaskManagerTest, ThreeTasksRunInThreeFramesInArrivalOrder) {
-    for (const char* name : {"first", "second", "third"}) manager()->addTask(command(name).get());
+    for (const char* name : {"first", "second", "third"}) manager()->addTask(command(name));
     const Calls expected[] = {
         {"first.onCommandStart", "first.onCommandEnd"},
         {"first.onCommandStart", "first.onCommandEnd", "second.onCommandStart", "second.onCommandEnd"},
@@ -124,7 +124,7 @@ TEST_F(TaskManagerTest, EachTypeCallsItsListenerMethods) {
     };
     for (const Case& c : cases) {
         calls.clear();
-        manager()->addTask(task(c.type, c.texts).get());
+        manager()->addTask(task(c.type, c.texts));
         frame();
         EXPECT_EQ(calls, c.expected) << "type " << c.type;
         EXPECT_EQ(manager()->pendingTaskCount(), 0u) << "type " << c.type;
@@ -152,7 +152,7 @@ TEST_F(TaskManagerTest, BatteryChangeParsesLevelAndChargingText) {
         {{}, 0, true},
     };
     for (const Case& c : cases) {
-        manager()->addTask(command("BatteryChange", c.params).get());
+        manager()->addTask(command("BatteryChange", c.params));
         frame();
         EXPECT_EQ(manager()->getBattaryLevel(), c.level) << c.params.size();
         EXPECT_EQ(manager()->isCharging(), c.charging) << c.params.size();
@@ -166,7 +166,7 @@ TEST_F(TaskManagerTest, ClearAndUnlockTypeCommandsRunTheirScenesOverTheFirstScen
     eng::Scene* first = director->getRunningScene();
     ASSERT_NE(first, nullptr);
 
-    manager()->addTask(command("Command_Clear").get());
+    manager()->addTask(command("Command_Clear"));
     frame();
     frame();
     EXPECT_EQ(director->getSceneStackSize(), 2u);
@@ -174,7 +174,7 @@ TEST_F(TaskManagerTest, ClearAndUnlockTypeCommandsRunTheirScenesOverTheFirstScen
     EXPECT_TRUE(director->isAnimating());
 
     // The lock screen takes the cleared scene's place over the first one.
-    manager()->addTask(command("Command_Change_UnlockType", {"2"}).get());
+    manager()->addTask(command("Command_Change_UnlockType", {"2"}));
     frame();
     frame();
     EXPECT_EQ(director->getSceneStackSize(), 2u);
@@ -183,7 +183,7 @@ TEST_F(TaskManagerTest, ClearAndUnlockTypeCommandsRunTheirScenesOverTheFirstScen
     EXPECT_EQ(director->getSceneStack().front().get(), first);
 
     // A command nobody knows changes nothing but still gets both callbacks.
-    manager()->addTask(command("Command_Nobody_Knows").get());
+    manager()->addTask(command("Command_Nobody_Knows"));
     frame();
     EXPECT_EQ(director->getSceneStackSize(), 2u);
     EXPECT_EQ(calls.back(), "Command_Nobody_Knows.onCommandEnd");
@@ -192,7 +192,7 @@ TEST_F(TaskManagerTest, ClearAndUnlockTypeCommandsRunTheirScenesOverTheFirstScen
 TEST_F(TaskManagerTest, UnlockTypeCommandAlwaysBuildsANewLockScreen) {
     eng::Director::getInstance()->runWithScene(HelloWorld::sceneVoid());
     eng::Scene* kept = HelloWorld::sceneUnlock(false, 0);
-    manager()->addTask(command("Command_Change_UnlockType", {"3"}).get());
+    manager()->addTask(command("Command_Change_UnlockType", {"3"}));
     frame();
     EXPECT_NE(HelloWorld::keptUnlockScene(), kept);
 }
@@ -203,7 +203,7 @@ TEST_F(TaskManagerTest, PurgesAAndBDifferInOrderAndTheSecondTexturePurge) {
     director->runWithScene(HelloWorld::sceneVoid());
     frame();
 
-    manager()->addTask(command("Command_Clear").get());
+    manager()->addTask(command("Command_Clear"));
     frame();
     EXPECT_EQ(
         log.count(
@@ -213,7 +213,7 @@ TEST_F(TaskManagerTest, PurgesAAndBDifferInOrderAndTheSecondTexturePurge) {
 
     // A reload purges only when asked with exactly "true".
     for (const char* release : {"false", "TRUE", "true"}) {
-        manager()->addTask(task(kTaskType_ReloadSence, {{"path", "/t"}, {"release", release}}).get());
+        manager()->addTask(task(kTaskType_ReloadSence, {{"path", "/t"}, {"release", release}}));
         frame();
     }
     EXPECT_EQ(
@@ -221,7 +221,7 @@ TEST_F(TaskManagerTest, PurgesAAndBDifferInOrderAndTheSecondTexturePurge) {
                   "touch effects"),
         1u);
 
-    manager()->addTask(task(kTaskType_ReleaseSence).get());
+    manager()->addTask(task(kTaskType_ReleaseSence));
     frame();
     EXPECT_EQ(log.count("cache purge B"), 2u);
     EXPECT_EQ(log.count("CTaskManager executeTask kTaskType_ReleaseSence"), 1u);
@@ -230,7 +230,7 @@ TEST_F(TaskManagerTest, PurgesAAndBDifferInOrderAndTheSecondTexturePurge) {
 TEST_F(TaskManagerTest, ReloadReplacesTheRunningSceneOrRunsOneWhenThereIsNone) {
     testsupport::LogCapture log;
     eng::Director* director = eng::Director::getInstance();
-    manager()->addTask(task(kTaskType_ReloadSence, {{"path", "/sdcard/t1"}}).get());
+    manager()->addTask(task(kTaskType_ReloadSence, {{"path", "/sdcard/t1"}}));
     frame();
     EXPECT_TRUE(log.contains("no running scene to replace, running the new scene"));
     EXPECT_EQ(AppDelegate::getAppExecPath(), "/sdcard/t1");
@@ -239,7 +239,7 @@ TEST_F(TaskManagerTest, ReloadReplacesTheRunningSceneOrRunsOneWhenThereIsNone) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(director->getSceneStackSize(), 1u);
 
-    manager()->addTask(task(kTaskType_ReloadSence, {{"path", "/sdcard/t2"}}).get());
+    manager()->addTask(task(kTaskType_ReloadSence, {{"path", "/sdcard/t2"}}));
     frame();
     frame();
     EXPECT_EQ(director->getSceneStackSize(), 1u);
@@ -250,8 +250,7 @@ TEST_F(TaskManagerTest, ReloadReplacesTheRunningSceneOrRunsOneWhenThereIsNone) {
 TEST_F(TaskManagerTest, RepeatedReloadsLeaveNoObjectsBehind) {
     eng::Director::getInstance()->runWithScene(HelloWorld::sceneVoid());
     const auto reload = [] {
-        manager()->addTask(
-            task(kTaskType_ReloadSence, {{"path", "/no/such/theme"}, {"release", "true"}}).get());
+        manager()->addTask(task(kTaskType_ReloadSence, {{"path", "/no/such/theme"}, {"release", "true"}}));
         frame();
         frame();
     };
@@ -266,7 +265,7 @@ TEST_F(TaskManagerTest, ReleaseTaskPopsTheRunningScene) {
     director->runWithScene(HelloWorld::sceneVoid());
     director->runWithScene(HelloWorld::sceneVoid());
     frame();
-    manager()->addTask(task(kTaskType_ReleaseSence).get());
+    manager()->addTask(task(kTaskType_ReleaseSence));
     frame();
     EXPECT_EQ(director->getSceneStackSize(), 1u);
 }
@@ -276,7 +275,7 @@ TEST_F(TaskManagerTest, LockScreenReloadStoresTheRootAndRunsTheKeptScene) {
     director->runWithScene(HelloWorld::sceneVoid());
     frame();
     manager()->addTask(
-        task(kTaskType_ReloadUnlockSence, {{"path", "/lock"}, {"getnew", "false"}, {"locktype", "3"}}).get());
+        task(kTaskType_ReloadUnlockSence, {{"path", "/lock"}, {"getnew", "false"}, {"locktype", "3"}}));
     frame();
     frame();
     EXPECT_EQ(AppDelegate::getAppUnlockExecPath(), "/lock");
@@ -287,11 +286,11 @@ TEST_F(TaskManagerTest, LockScreenReloadStoresTheRootAndRunsTheKeptScene) {
 TEST_F(TaskManagerTest, NoParameterTextReachesTheLog) {
     testsupport::LogCapture log;
     const std::string secret = "hunter2-7391";
-    manager()->addTask(command("BatteryChange", {secret, secret}).get());
-    manager()->addTask(command(secret, {secret}).get());
-    manager()->addTask(command("Command_Change_UnlockType", {secret}).get());
+    manager()->addTask(command("BatteryChange", {secret, secret}));
+    manager()->addTask(command(secret, {secret}));
+    manager()->addTask(command("Command_Change_UnlockType", {secret}));
     auto font = task(kTaskType_ChangeFontInfo, {{"content", secret}, {"fontName", secret}, {"x", secret}});
-    manager()->addTask(font.get());
+    manager()->addTask(eng::RefPtr<CTaskInfo>(font));
     for (int k = 0; k < 5; ++k) frame();
     EXPECT_FALSE(log.lines().empty());
     for (const auto& line : log.lines())

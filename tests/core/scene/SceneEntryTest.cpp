@@ -74,7 +74,7 @@ TEST_F(SceneEntryTest, WallpaperReloadTaskShowsTheTheme) {
     eng::RefPtr<CTaskInfo> reload = CTaskInfo::createDetached();
     reload->setType(kTaskType_ReloadSence);
     reload->setString("path", testsupport::fixturePath("scene/default"));
-    manager->addTask(reload.get());
+    manager->addTask(eng::RefPtr<CTaskInfo>(reload));
     director->stepFrame(0);
     director->stepFrame(0);
     COrinSence* layer = themeLayerOf(director->getRunningScene());

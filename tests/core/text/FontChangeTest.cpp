@@ -49,7 +49,7 @@ class FontChange : public TaskQueueFixture {
     }
     // Queues a font change and runs the frame that executes it.
     void change(Texts texts) {
-        manager()->addTask(task(kTaskType_ChangeFontInfo, std::move(texts)).get());
+        manager()->addTask(task(kTaskType_ChangeFontInfo, std::move(texts)));
         frame();
     }
     static CLabelBase* myText() { return CQuelmTextMgr::getInstance()->getQuelmTextByTag("myText"); }
@@ -199,7 +199,7 @@ TEST_F(FontChange, WithoutAnInstanceLayerTheLabelIsStillRegisteredAndReported) {
 TEST_F(FontChange, ReleaseAndReloadWithReleaseDropTheLabel) {
     change({{"content", "x"}, {"fontSize", "24"}, {"fontName", "Arial"}, {"actionPath", "colorchange"}});
     ASSERT_NE(myText(), nullptr);
-    manager()->addTask(task(kTaskType_ReleaseSence).get());
+    manager()->addTask(task(kTaskType_ReleaseSence));
     frame();
     EXPECT_EQ(myText(), nullptr);
     // Nothing registered: nothing to report.
