@@ -6,18 +6,33 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace QM {
 
+namespace {
+std::atomic<bool> g_reportMissing{true};
+}
+
+void setReportMissingDirectories(bool report) {
+    g_reportMissing.store(report);
+}
+
+bool reportsMissingDirectories() {
+    return g_reportMissing.load();
+}
+
 bool getSubDirectoryList(std::string_view directory, eng::Array* list) {
     if (directory.empty() || list == nullptr) return false;
     const std::string path(directory);
     DIR* dir = opendir(path.c_str());
     if (dir == nullptr) {
-        std::fprintf(stderr, "cannot open directory: %s\n", path.c_str());
+        if (errno != ENOENT || reportsMissingDirectories())
+            std::fprintf(stderr, "cannot open directory: %s\n", path.c_str());
         return true;
     }
     std::string entryPath;

@@ -15,4 +15,10 @@ namespace QM {
 // the standard error stream and counts as empty (true).
 bool getSubDirectoryList(std::string_view directory, eng::Array* list);
 
+// Whether a directory that does not exist at all gets that line too (the default). A theme
+// without DIY sub-themes is the normal case, so a tool may keep its output for what is wrong;
+// a path that exists but cannot be opened as a directory is written either way.
+void setReportMissingDirectories(bool report);
+bool reportsMissingDirectories();
+
 }  // namespace QM

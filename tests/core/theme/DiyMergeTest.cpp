@@ -404,4 +404,23 @@ TEST(SubDirectoryList, ListsRealDirectoriesOnly) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot open directory: " + directory + "/notes.txt\n");
 }
 
+// A tool may keep quiet about directories that do not exist (a theme without DIY sub-themes);
+// one that exists but cannot be opened as a directory is still reported.
+TEST(SubDirectoryList, MissingDirectoriesCanGoUnreported) {
+    eng::AutoreleasePool pool;
+    std::string root = copyTree("full", "unreported");
+    eng::RefPtr<eng::Array> none(eng::Array::create());
+    ASSERT_TRUE(QM::reportsMissingDirectories());
+    QM::setReportMissingDirectories(false);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(QM::getSubDirectoryList(root + "/nowhere", none.get()));
+    EXPECT_TRUE(QM::getSubDirectoryList(root + "/diy/background/notes.txt", none.get()));
+    EXPECT_TRUE(QM::getSubDirectoryList(root + "/diy/background/notes.txt/inside", none.get()));
+    const std::string err = testing::internal::GetCapturedStderr();
+    QM::setReportMissingDirectories(true);
+    EXPECT_EQ(err, "cannot open directory: " + root + "/diy/background/notes.txt\n" +
+                       "cannot open directory: " + root + "/diy/background/notes.txt/inside\n");
+    EXPECT_EQ(none->count(), 0u);
+}
+
 }  // namespace
