@@ -1,6 +1,5 @@
-// themecore render --lock-type 2 and 3 of the shipped default theme: a smoke test that the
-// pattern and the keypad are drawn over it (their looks are checked on a frozen theme in the
-// unlock tests).
+// themecore render --lock-type 2 and 3 of a theme (the frozen copy of the earlier sample theme):
+// the pattern and the keypad are drawn over it (their looks are checked in the unlock tests).
 #include "engine/platform/Image.h"
 #include "tests/support/Fixtures.h"
 #include "tools/themecore/Commands.h"
@@ -19,8 +18,9 @@ constexpr int kWidth = 540, kHeight = 960;
 bool renderLockType(int lockType, eng::Image& frame) {
     const std::string dir = testsupport::outputPath("render-lock-type-" + std::to_string(lockType));
     std::filesystem::remove_all(dir);
-    if (themecore::runRender({"--lock-type", std::to_string(lockType), "--frames", "1", "--size", "540x960",
-                              "--out", dir, "--quiet"}) != 0)
+    if (themecore::runRender({testsupport::fixturePath("scene/default"), "--lock-type",
+                              std::to_string(lockType), "--frames", "1", "--size", "540x960", "--out", dir,
+                              "--quiet"}) != 0)
         return false;
     return frame.initWithImageFile(dir + "/frame_0000.png");
 }
@@ -30,7 +30,7 @@ int brightness(const eng::Image& image, int x, int y) {
     return std::min({p[0], p[1], p[2]});
 }
 
-TEST(LockTypeRender, PatternAndKeypadOverTheDefaultTheme) {
+TEST(LockTypeRender, PatternAndKeypadOverATheme) {
     eng::Image clockOnly, pattern, keypad;
     ASSERT_TRUE(renderLockType(1, clockOnly));
     ASSERT_TRUE(renderLockType(2, pattern));

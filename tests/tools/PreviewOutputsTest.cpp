@@ -189,10 +189,11 @@ class PreviewOutputs : public testing::Test {
 };
 
 TEST_F(PreviewOutputs, RenderWritesGifApngAndContactSheetOfTheFrames) {
-    ASSERT_EQ(themecore::runRender({"--frames", "3", "--fps", "20", "--size", "60x100", "--out",
-                                    dir + "/frames", "--gif", dir + "/film.gif", "--apng", dir + "/film.png",
-                                    "--contact-sheet", dir + "/sheet.png", "--quiet"}),
-              0);
+    ASSERT_EQ(
+        themecore::runRender({testsupport::fixturePath("scene/default"), "--frames", "3", "--fps", "20",
+                              "--size", "60x100", "--out", dir + "/frames", "--gif", dir + "/film.gif",
+                              "--apng", dir + "/film.png", "--contact-sheet", dir + "/sheet.png", "--quiet"}),
+        0);
     eng::Image first;
     ASSERT_TRUE(first.initWithImageFile(dir + "/frames/frame_0000.png"));
 

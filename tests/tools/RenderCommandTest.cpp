@@ -19,13 +19,13 @@ void expectNear(const std::vector<int>& actual, const std::vector<int>& expected
     for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "channel " << i;
 }
 
-TEST(RenderCommand, WritesNumberedFramesOfTheDefaultTheme) {
-    // A smoke test of the shipped theme: its looks are checked on a frozen copy in the scene tests.
+TEST(RenderCommand, WritesNumberedFramesOfATheme) {
+    // The frozen copy of the earlier sample theme: the shipped themes may change.
     std::string dir = testsupport::outputPath("render-default");
     std::filesystem::remove_all(dir);
-    ASSERT_EQ(
-        themecore::runRender({"--frames", "3", "--fps", "10", "--size", "60x100", "--out", dir, "--quiet"}),
-        0);
+    ASSERT_EQ(themecore::runRender({testsupport::fixturePath("scene/default"), "--frames", "3", "--fps", "10",
+                                    "--size", "60x100", "--out", dir, "--quiet"}),
+              0);
     eng::Image first, last;
     ASSERT_TRUE(first.initWithImageFile(dir + "/frame_0000.png"));
     ASSERT_TRUE(last.initWithImageFile(dir + "/frame_0002.png"));
