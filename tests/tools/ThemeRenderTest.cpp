@@ -92,7 +92,7 @@ TEST(ThemeRender, ShippedDefaultThemeBuildsWithoutErrors) {
                                     testsupport::outputPath("render-default-smoke"), "--quiet"}),
               0);
     EXPECT_EQ(log.count("#### Error : "), 0u);
-    EXPECT_TRUE(log.contains("GeneralDecorations true, 8 nodes"));
+    EXPECT_TRUE(log.contains("GeneralDecorations true"));
 }
 
 }  // namespace

@@ -136,6 +136,10 @@ Paint solid(const Rgba& colour) {
     return [colour](float, float) { return colour; };
 }
 
+Area around(float cx, float cy, float rx, float ry) {
+    return Area{cx - rx - 1, cy - ry - 1, cx + rx + 1, cy + ry + 1};
+}
+
 Canvas::Canvas(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height * 4, 0.0f) {}
 
@@ -158,6 +162,141 @@ void Canvas::fill(const Sdf& shape, const Paint& paint) {
             if (coverage > 0) blend(x, y, paint(px, py), coverage);
         }
     }
+}
+
+void Canvas::fill(const Sdf& shape, const Paint& paint, const Area& area) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(area.x0)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(area.y0)));
+    const int x1 = std::min(width_, static_cast<int>(std::ceil(area.x1)));
+    const int y1 = std::min(height_, static_cast<int>(std::ceil(area.y1)));
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            const float coverage = clamp01(0.5f - shape(px, py));
+            if (coverage > 0) blend(x, y, paint(px, py), coverage);
+        }
+    }
+}
+
+void Canvas::pathCoverage(const Path& path, int x0, int y0, int w, int h,
+                          std::vector<float>& coverage) const {
+    constexpr int kSubRows = 16;
+    constexpr float kWeight = 1.0f / kSubRows;
+    struct Edge {
+        float x0, y0, x1, y1;
+        int winding;
+    };
+    std::vector<Edge> edges;
+    for (const auto& contour : path.contours()) {
+        for (std::size_t i = 0; i < contour.size(); ++i) {
+            const Point& a = contour[i];
+            const Point& b = contour[(i + 1) % contour.size()];
+            if (a.y == b.y) continue;
+            edges.push_back(a.y < b.y ? Edge{a.x, a.y, b.x, b.y, 1} : Edge{b.x, b.y, a.x, a.y, -1});
+        }
+    }
+    coverage.assign(static_cast<std::size_t>(w) * h, 0.0f);
+    std::vector<float> runs(static_cast<std::size_t>(w) + 1);
+    std::vector<std::pair<float, int>> crossings;
+    for (int row = 0; row < h; ++row) {
+        float* line = &coverage[static_cast<std::size_t>(row) * w];
+        std::fill(runs.begin(), runs.end(), 0.0f);
+        for (int sub = 0; sub < kSubRows; ++sub) {
+            const float y = static_cast<float>(y0 + row) + (static_cast<float>(sub) + 0.5f) * kWeight;
+            crossings.clear();
+            for (const Edge& e : edges) {
+                if (y < e.y0 || y >= e.y1) continue;
+                crossings.emplace_back(e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.winding);
+            }
+            std::sort(crossings.begin(), crossings.end());
+            int winding = 0;
+            for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+                winding += crossings[i].second;
+                if (winding == 0) continue;
+                // The covered span, in the box's own pixels.
+                const float a =
+                    std::clamp(crossings[i].first - static_cast<float>(x0), 0.0f, static_cast<float>(w));
+                const float b =
+                    std::clamp(crossings[i + 1].first - static_cast<float>(x0), 0.0f, static_cast<float>(w));
+                if (b <= a) continue;
+                const int ia = static_cast<int>(a), ib = static_cast<int>(b);
+                if (ia == ib) {
+                    line[ia] += (b - a) * kWeight;
+                    continue;
+                }
+                line[ia] += (static_cast<float>(ia + 1) - a) * kWeight;
+                runs[static_cast<std::size_t>(ia) + 1] += kWeight;
+                runs[static_cast<std::size_t>(ib)] -= kWeight;
+                if (ib < w) line[ib] += (b - static_cast<float>(ib)) * kWeight;
+            }
+        }
+        float run = 0;
+        for (int x = 0; x < w; ++x) {
+            run += runs[static_cast<std::size_t>(x)];
+            line[x] = clamp01(line[x] + run);
+        }
+    }
+}
+
+void Canvas::fill(const Path& path, const Paint& paint) {
+    if (path.empty()) return;
+    float bx0, by0, bx1, by1;
+    path.bounds(bx0, by0, bx1, by1);
+    const int x0 = std::max(0, static_cast<int>(std::floor(bx0)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(by0)));
+    const int x1 = std::min(width_, static_cast<int>(std::ceil(bx1)) + 1);
+    const int y1 = std::min(height_, static_cast<int>(std::ceil(by1)) + 1);
+    if (x1 <= x0 || y1 <= y0) return;
+    std::vector<float> coverage;
+    pathCoverage(path, x0, y0, x1 - x0, y1 - y0, coverage);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const float c = coverage[static_cast<std::size_t>(y - y0) * (x1 - x0) + (x - x0)];
+            if (c > 0) blend(x, y, paint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), c);
+        }
+    }
+}
+
+void Canvas::shadow(const Path& path, float radius, const Rgba& colour, float dx, float dy) {
+    if (path.empty()) return;
+    float bx0, by0, bx1, by1;
+    path.bounds(bx0, by0, bx1, by1);
+    // The blur spreads about 1.7 times its radius; the box keeps all of it.
+    const float margin = 2 * radius + 2;
+    const int x0 = static_cast<int>(std::floor(bx0 - margin)),
+              y0 = static_cast<int>(std::floor(by0 - margin));
+    const int w = static_cast<int>(std::ceil(bx1 + margin)) - x0,
+              h = static_cast<int>(std::ceil(by1 + margin)) - y0;
+    std::vector<float> coverage;
+    pathCoverage(path, x0, y0, w, h, coverage);
+    blur(coverage, w, h, radius);
+    const int ox = static_cast<int>(std::lround(dx)), oy = static_cast<int>(std::lround(dy));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            blend(x0 + x + ox, y0 + y + oy, colour, coverage[static_cast<std::size_t>(y) * w + x]);
+}
+
+void Canvas::place(const Canvas& picture, int x, int y) {
+    for (int py = 0; py < picture.height_; ++py) {
+        for (int px = 0; px < picture.width_; ++px) {
+            const int tx = x + px, ty = y + py;
+            if (tx < 0 || ty < 0 || tx >= width_ || ty >= height_) continue;
+            const float* s = &picture.pixels_[(static_cast<std::size_t>(py) * picture.width_ + px) * 4];
+            float* d = &pixels_[(static_cast<std::size_t>(ty) * width_ + tx) * 4];
+            for (int c = 0; c < 4; ++c) d[c] = s[c] + d[c] * (1 - s[3]);
+        }
+    }
+}
+
+Rgba Canvas::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    const float* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    if (p[3] <= 0) return {};
+    return Rgba{p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
+}
+
+void Canvas::paint(const Area& area, const Paint& paint) {
+    fill([](float, float) { return -1.0f; }, paint, area);
 }
 
 void Canvas::paintAll(const Paint& paint) {
@@ -274,7 +413,7 @@ bool Canvas::text(const std::string& text, float x, float y, float w, float h, c
     return true;
 }
 
-bool Canvas::save(const std::string& path) const {
+std::vector<uint8_t> Canvas::rgba() const {
     std::vector<uint8_t> rgba(pixels_.size());
     for (std::size_t i = 0; i < pixels_.size(); i += 4) {
         const float a = pixels_[i + 3];
@@ -285,9 +424,14 @@ bool Canvas::save(const std::string& path) const {
         }
         rgba[i + 3] = static_cast<uint8_t>(std::lround(clamp01(a) * 255));
     }
+    return rgba;
+}
+
+bool Canvas::save(const std::string& path, bool opaque) const {
+    const std::vector<uint8_t> pixels = rgba();
     eng::RefPtr<eng::Image> image = eng::Image::create();
-    if (!image->initWithRawData(rgba.data(), rgba.size(), width_, height_, false) ||
-        !image->saveToFile(path)) {
+    if (!image->initWithRawData(pixels.data(), pixels.size(), width_, height_, false) ||
+        !image->saveToFile(path, opaque)) {
         std::fprintf(stderr, "assets: cannot write '%s'\n", path.c_str());
         return false;
     }

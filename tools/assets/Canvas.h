@@ -2,7 +2,12 @@
 // A small floating-point RGBA canvas for drawing the packaged pictures: shapes are given as
 // signed distance functions (negative inside, in pixels), so every edge is anti-aliased over
 // one pixel; paints are functions of the position, so gradients come for free. Text is drawn
-// from the engine's font rasteriser, fitted into boxes with an area filter.
+// from the engine's font rasteriser, fitted into boxes with an area filter. Outlines (Path) fill
+// with exact horizontal coverage on sixteen sub-rows a pixel. Large pictures limit each shape's
+// work to the area it can touch.
+#include "tools/assets/Path.h"
+
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +37,13 @@ Sdf subtract(Sdf a, Sdf b);
 
 Paint solid(const Rgba& colour);
 
+// A box of the canvas (x, y from the top-left; x1, y1 excluded) that a shape cannot leave.
+struct Area {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+// The box of a shape centred at (cx, cy) reaching rx, ry from it, with a pixel to spare.
+Area around(float cx, float cy, float rx, float ry);
+
 class Canvas {
   public:
     Canvas(int width, int height);
@@ -41,8 +53,20 @@ class Canvas {
 
     void fill(const Sdf& shape, const Paint& paint);
     void fill(const Sdf& shape, const Rgba& colour) { fill(shape, solid(colour)); }
-    // Every pixel painted (gradient backgrounds).
+    // Only the pixels of the area are looked at.
+    void fill(const Sdf& shape, const Paint& paint, const Area& area);
+    void fill(const Path& path, const Paint& paint);
+    void fill(const Path& path, const Rgba& colour) { fill(path, solid(colour)); }
+    // Every pixel painted (gradient backgrounds); the paint's alpha blends over what is there.
     void paintAll(const Paint& paint);
+    void paint(const Area& area, const Paint& paint);
+    // A soft copy of the outline, blurred by radius pixels and moved by (dx, dy): shadows
+    // (dark, moved) and glows (light, in place).
+    void shadow(const Path& path, float radius, const Rgba& colour, float dx = 0, float dy = 0);
+    // Another canvas drawn over this one with its top-left at (x, y): the cells of a grid.
+    void place(const Canvas& picture, int x, int y);
+    // What is drawn at a pixel, straight alpha (transparent black outside the canvas).
+    Rgba at(int x, int y) const;
     // A soft copy of the shape: its coverage blurred by radius pixels, drawn in colour.
     void glow(const Sdf& shape, float radius, const Rgba& colour);
 
@@ -58,11 +82,15 @@ class Canvas {
     bool text(const std::string& text, float x, float y, float w, float h, const TextStyle& style,
               const Rgba& colour, float shadowRadius = 0, const Rgba& shadow = {});
 
-    // Writes a PNG through the engine's image writer.
-    bool save(const std::string& path) const;
+    // Writes a PNG through the engine's image writer; an opaque picture without its alpha.
+    bool save(const std::string& path, bool opaque = false) const;
+    // The picture as straight-alpha RGBA bytes, rows from the top (what save writes).
+    std::vector<uint8_t> rgba() const;
 
   private:
     void blend(int x, int y, const Rgba& colour, float coverage);
+    // Coverage of the outline over the pixels of the box x0, y0 (w × h).
+    void pathCoverage(const Path& path, int x0, int y0, int w, int h, std::vector<float>& coverage) const;
     // Coverage of the text in the box, width × height floats.
     bool textCoverage(const std::string& text, float x, float y, float w, float h, const TextStyle& style,
                       std::vector<float>& coverage);

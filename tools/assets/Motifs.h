@@ -1,0 +1,49 @@
+#pragma once
+// Pieces of scenery the theme pictures share: skies, soft lights, stars, clouds, conifers and
+// mirrored water. Each is drawn from its parameters alone (positions come from scatter, shapes
+// from noise), so a picture is the same every time it is drawn.
+#include "tools/assets/Canvas.h"
+#include "tools/assets/Path.h"
+#include "tools/assets/Shading.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace assets {
+
+// The ramp from the area's top (0) to its bottom (1), painted over it.
+void verticalRamp(Canvas& canvas, const Ramp& ramp, const Area& area);
+
+// A round light fading smoothly to nothing at twice the radius.
+void softLight(Canvas& canvas, float cx, float cy, float radius, const Rgba& colour);
+
+// Stars scattered over the area: mostly faint pin-points, a few larger ones with a halo.
+// visibility(y) in [0, 1] dims them where the sky gets light.
+struct StarField {
+    int count = 100;
+    uint32_t seed = 1;
+    float smallest = 0.8f, largest = 2.6f;
+    Rgba colour = Rgba{1, 1, 1, 1};
+    std::function<float(float y)> visibility = [](float) { return 1.0f; };
+};
+void stars(Canvas& canvas, const Area& area, const StarField& field);
+
+// A soft cumulus, flat below and billowing above, shaded from its top colour to its bottom one.
+struct Cloud {
+    float cx = 0, cy = 0, rx = 100, ry = 40;
+    Rgba top, bottom;
+    float opacity = 1;
+    uint32_t seed = 1;
+};
+void cloud(Canvas& canvas, const Cloud& cloud);
+
+// A conifer standing on (cx, baseY): tiers of drooping branches about a thin trunk.
+Path conifer(float cx, float baseY, float height, float halfWidth, uint32_t seed);
+
+// Water below the waterline mirroring what is drawn above it, with a slight sideways wobble
+// that grows with the distance from the shore; tint(mirrored colour, x, y) gives the water's
+// (the mirrored alpha is kept, so a picture of a shore mirrors only its land).
+void mirrorWater(Canvas& canvas, float waterline, float wobble,
+                 const std::function<Rgba(const Rgba& mirrored, float x, float y)>& tint);
+
+}  // namespace assets
