@@ -71,6 +71,7 @@ bool SAXParser::parseBuffer(std::string_view xml) {
         return false;
     }
     ParseState state{delegate_, parser, {}, {}};
+    active_ = parser;
     XML_SetUserData(parser, &state);
     XML_SetElementHandler(parser, onStart, onEnd);
     XML_SetCharacterDataHandler(parser, onText);
@@ -92,11 +93,17 @@ bool SAXParser::parseBuffer(std::string_view xml) {
 
     if (!ok) {
         XML_Error code = XML_GetErrorCode(parser);
-        errorText_ = code == XML_ERROR_ABORTED ? "entity declarations are not allowed" : XML_ErrorString(code);
+        errorText_ =
+            code == XML_ERROR_ABORTED ? "entity declarations are not allowed" : XML_ErrorString(code);
         errorLine_ = XML_GetCurrentLineNumber(parser);
     }
+    active_ = nullptr;
     XML_ParserFree(parser);
     return ok;
+}
+
+unsigned long SAXParser::currentLine() const {
+    return active_ ? XML_GetCurrentLineNumber(static_cast<XML_Parser>(active_)) : 0;
 }
 
 }  // namespace eng

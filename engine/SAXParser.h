@@ -10,7 +10,7 @@
 namespace eng {
 
 class SAXDelegate {
-public:
+  public:
     using Attributes = std::vector<std::pair<std::string_view, std::string_view>>;
     virtual ~SAXDelegate() = default;
     virtual void startElement(std::string_view name, const Attributes& attributes) = 0;
@@ -19,7 +19,7 @@ public:
 };
 
 class SAXParser {
-public:
+  public:
     explicit SAXParser(SAXDelegate* delegate) : delegate_(delegate) {}
 
     // False for a missing file or malformed XML; events already delivered stay delivered.
@@ -29,9 +29,13 @@ public:
     // Why the last parse failed and where ("" after success); line numbers start at 1.
     const std::string& errorText() const { return errorText_; }
     unsigned long errorLine() const { return errorLine_; }
+    // While a delegate callback runs: the line its element starts on (1 for the first); 0
+    // outside a parse.
+    unsigned long currentLine() const;
 
-private:
+  private:
     SAXDelegate* delegate_;
+    void* active_ = nullptr;  // the expat parser while a parse runs
     std::string errorText_;
     unsigned long errorLine_ = 0;
 };

@@ -114,7 +114,7 @@ using ActionRef = eng::RefPtr<eng::FiniteTimeAction>;
 using ActionList = std::deque<ActionRef>;
 
 bool isReversed(const CModifierXml* modifier) {
-    return modifier->getBoolAttribute("pReverse");
+    return modifier->getBoolAttribute(attr::Modify("pReverse"));
 }
 
 // The built action, or its reverse when the modifier asks for it (nullptr when it has none).
@@ -123,8 +123,8 @@ eng::FiniteTimeAction* reversible(eng::FiniteTimeAction* action, const CModifier
     return action->reverse();
 }
 
-eng::Vec2 positionOf(const CModifierXml* modifier, const char* xName, const char* yName) {
-    return qmp(modifier->getFloatAttribute(xName), modifier->getFloatAttribute(yName));
+eng::Vec2 positionOf(const CModifierXml* modifier, attr::Modify x, attr::Modify y) {
+    return qmp(modifier->getFloatAttribute(x), modifier->getFloatAttribute(y));
 }
 
 int gridCells(float value) {
@@ -174,9 +174,9 @@ eng::FiniteTimeAction* withAnchorStep(eng::FiniteTimeAction* action, eng::Node* 
 }
 
 eng::FiniteTimeAction* alphaAction(const CModifierXml* modifier) {
-    const float duration = modifier->getFloatAttribute("pDuration");
-    const float from = modifier->getFloatAttribute("pFromAlpha");
-    const float to = modifier->getFloatAttribute("pToAlpha");
+    const float duration = modifier->getFloatAttribute(attr::Modify("pDuration"));
+    const float from = modifier->getFloatAttribute(attr::Modify("pFromAlpha"));
+    const float to = modifier->getFloatAttribute(attr::Modify("pToAlpha"));
     if (from > to) return eng::FadeOut::create(duration);
     if (from < to) return eng::FadeIn::create(duration);
     const bool fades = duration >= kHoldFadeMinDuration && duration <= kHoldFadeMaxDuration;
@@ -188,11 +188,12 @@ eng::FiniteTimeAction* alphaAction(const CModifierXml* modifier) {
 eng::FiniteTimeAction* pathAction(const CModifierXml* modifier) {
     const std::size_t count = modifier->getPointCount();
     if (count == 0) return nullptr;
-    const float segment = modifier->getFloatAttribute("pDuration") / static_cast<float>(count);
+    const float segment = modifier->getFloatAttribute(attr::Modify("pDuration")) / static_cast<float>(count);
     std::vector<eng::FiniteTimeAction*> moves;
     moves.reserve(count);
     for (std::size_t i = 0; CModifierPointInfo* point = modifier->getPointObject(i); ++i) {
-        const eng::Vec2 to = qmp(point->getFloatAttribute("x"), point->getFloatAttribute("y"));
+        const eng::Vec2 to =
+            qmp(point->getFloatAttribute(attr::Point("x")), point->getFloatAttribute(attr::Point("y")));
         moves.push_back(eng::MoveTo::create(i == 0 ? 0 : segment, to));
     }
     return eng::Sequence::create(moves);
@@ -210,26 +211,27 @@ eng::BezierConfig bezierOf(const CModifierXml* modifier) {
 // The action of a modifier that has no child modifiers of its own; nullptr when it yields none.
 eng::FiniteTimeAction* leafAction(const CModifierXml* m, std::size_t kind, eng::Node* target, float w,
                                   float h) {
-    const float duration = m->getFloatAttribute("pDuration");
+    const float duration = m->getFloatAttribute(attr::Modify("pDuration"));
     switch (kind) {
         case kPath:
             return pathAction(m);
         case kRotation: {
-            float angle = m->getFloatAttribute("pToRotation") - m->getFloatAttribute("pFromRotation");
+            float angle = m->getFloatAttribute(attr::Modify("pToRotation")) -
+                          m->getFloatAttribute(attr::Modify("pFromRotation"));
             if (angle == kFullTurn || angle == -kFullTurn) angle = kFullTurnAngle;
             return withAnchorStep(eng::RotateBy::create(duration, angle), target,
-                                  m->getFloatAttribute("pRotationCenterX"),
-                                  m->getFloatAttribute("pRotationCenterY"));
+                                  m->getFloatAttribute(attr::Modify("pRotationCenterX")),
+                                  m->getFloatAttribute(attr::Modify("pRotationCenterY")));
         }
         case kScale: {
             const float s = scalePerfect(w, h);
             eng::FiniteTimeAction* scale =
-                reversible(eng::ScaleTo::create(duration, m->getFloatAttribute("pToScaleX") * s,
-                                                m->getFloatAttribute("pToScaleY") * s),
+                reversible(eng::ScaleTo::create(duration, m->getFloatAttribute(attr::Modify("pToScaleX")) * s,
+                                                m->getFloatAttribute(attr::Modify("pToScaleY")) * s),
                            m);
             // Reversed, a scale to has no reverse: the anchor step alone is left.
-            return withAnchorStep(scale, target, m->getFloatAttribute("pScaleCenterX"),
-                                  m->getFloatAttribute("pScaleCenterY"));
+            return withAnchorStep(scale, target, m->getFloatAttribute(attr::Modify("pScaleCenterX")),
+                                  m->getFloatAttribute(attr::Modify("pScaleCenterY")));
         }
         case kMove:
             return eng::Sequence::create({eng::MoveTo::create(0, positionOf(m, "pFromX", "pFromY")),
@@ -249,7 +251,7 @@ eng::FiniteTimeAction* leafAction(const CModifierXml* m, std::size_t kind, eng::
         case kHide:
             return eng::Hide::create();
         case kBlink:
-            return eng::Blink::create(duration, m->getIntAttribute("pTimes"));
+            return eng::Blink::create(duration, m->getIntAttribute(attr::Modify("pTimes")));
         case kFadeIn:
             return reversible(eng::FadeIn::create(duration), m);
         case kFadeOut:
@@ -261,23 +263,23 @@ eng::FiniteTimeAction* leafAction(const CModifierXml* m, std::size_t kind, eng::
         case kBezierBy:
             return reversible(eng::BezierBy::create(duration, bezierOf(m)), m);
         case kSkewTo:
-            return reversible(
-                eng::SkewTo::create(duration, m->getFloatAttribute("pSkewX"), m->getFloatAttribute("pSkewY")),
-                m);
+            return reversible(eng::SkewTo::create(duration, m->getFloatAttribute(attr::Modify("pSkewX")),
+                                                  m->getFloatAttribute(attr::Modify("pSkewY"))),
+                              m);
         case kSkewBy:
-            return reversible(
-                eng::SkewBy::create(duration, m->getFloatAttribute("pSkewX"), m->getFloatAttribute("pSkewY")),
-                m);
+            return reversible(eng::SkewBy::create(duration, m->getFloatAttribute(attr::Modify("pSkewX")),
+                                                  m->getFloatAttribute(attr::Modify("pSkewY"))),
+                              m);
         case kJumpTo:
-            return reversible(
-                eng::JumpTo::create(duration, positionOf(m, "pX", "pY"), m->getFloatAttribute("pHeight"),
-                                    m->getIntAttribute("pTimes")),
-                m);
+            return reversible(eng::JumpTo::create(duration, positionOf(m, "pX", "pY"),
+                                                  m->getFloatAttribute(attr::Modify("pHeight")),
+                                                  m->getIntAttribute(attr::Modify("pTimes"))),
+                              m);
         case kJumpBy:
-            return reversible(
-                eng::JumpBy::create(duration, positionOf(m, "pX", "pY"), m->getFloatAttribute("pHeight"),
-                                    m->getIntAttribute("pTimes")),
-                m);
+            return reversible(eng::JumpBy::create(duration, positionOf(m, "pX", "pY"),
+                                                  m->getFloatAttribute(attr::Modify("pHeight")),
+                                                  m->getIntAttribute(attr::Modify("pTimes"))),
+                              m);
         case kFadeOutTRTiles:
             return reversible(eng::FadeOutTRTiles::create(duration, gridSizeOf(m)), m);
         case kFadeOutBLTiles:
@@ -287,19 +289,21 @@ eng::FiniteTimeAction* leafAction(const CModifierXml* m, std::size_t kind, eng::
         case kFadeOutDownTiles:
             return reversible(eng::FadeOutDownTiles::create(duration, gridSizeOf(m)), m);
         case kTurnOffTiles:
-            return reversible(eng::TurnOffTiles::create(duration, gridSizeOf(m),
-                                                        static_cast<uint32_t>(m->getIntAttribute("pSeed"))),
-                              m);
+            return reversible(
+                eng::TurnOffTiles::create(duration, gridSizeOf(m),
+                                          static_cast<uint32_t>(m->getIntAttribute(attr::Modify("pSeed")))),
+                m);
         case kSplitRows:
-            return reversible(eng::SplitRows::create(duration, m->getIntAttribute("pLine")), m);
+            return reversible(eng::SplitRows::create(duration, m->getIntAttribute(attr::Modify("pLine"))), m);
         case kSplitCols:
-            return reversible(eng::SplitCols::create(duration, m->getIntAttribute("pLine")), m);
+            return reversible(eng::SplitCols::create(duration, m->getIntAttribute(attr::Modify("pLine"))), m);
         case kPageTurn3D:
             return reversible(eng::PageTurn3D::create(duration, gridSizeOf(m)), m);
         case kWaves3D:
-            return reversible(eng::Waves3D::create(duration, gridSizeOf(m), m->getUIntAttribute("pWaves"),
-                                                   m->getFloatAttribute("pAmplitude")),
-                              m);
+            return reversible(
+                eng::Waves3D::create(duration, gridSizeOf(m), m->getUIntAttribute(attr::Modify("pWaves")),
+                                     m->getFloatAttribute(attr::Modify("pAmplitude"))),
+                m);
         default:
             return nullptr;
     }
@@ -375,8 +379,9 @@ eng::Array* CModifierActionBuilder::buildChildren(CModifierXml* tree, eng::Node*
             ++level.nextChild;
             const std::size_t kind = child->getModifierType();
             if (kind >= kSpriteModifierTypeCount) {
+                const eng::ScopedLogSource source = child->logSource();
                 ENG_LOG_ERROR(kTag, "#### Error : unknown modifier type '%s' in %s",
-                              child->getAttributeText("type").c_str(), fileName);
+                              child->getAttributeText(attr::Modify("type")).c_str(), fileName);
                 continue;
             }
             if (isComposition(kind)) {
@@ -405,6 +410,7 @@ eng::Array* CModifierActionBuilder::buildChildren(CModifierXml* tree, eng::Node*
                                             ? closeLoop(finished.parts, nesting)
                                             : closeGroup(finished.kind, finished.parts, nesting);
         if (nesting > kMaxActionNesting) {
+            const eng::ScopedLogSource source = finished.modifier->logSource();
             ENG_LOG_ERROR(kTag, "#### Error : %s nests its groups deeper than %d levels", fileName,
                           kMaxActionNesting);
             return result;

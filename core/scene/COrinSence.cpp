@@ -174,8 +174,8 @@ bool COrinSence::GeneralSence(const std::string& lockerXmlPath, const std::strin
     }
     m_themeRoot = themeRoot;
     m_pLockerXml->loadDiyDataFromFile(themeRoot);
-    CInfoManager::shareInfoManager()->setScreenSize(m_pLockerXml->getIntAttribute("width"),
-                                                    m_pLockerXml->getIntAttribute("height"));
+    CInfoManager::shareInfoManager()->setScreenSize(m_pLockerXml->getIntAttribute(attr::Locker("width")),
+                                                    m_pLockerXml->getIntAttribute(attr::Locker("height")));
     // The labels' packaged masks decode on the workers while the backgrounds and sprites are made.
     QM::prefetchLabelPictures(static_cast<CDecorationInfo*>(m_pLockerXml->getObject("decorate")), themeRoot);
 

@@ -24,8 +24,10 @@ constexpr int kTagSequence = 3;
 
 // An engine sprite of a background picture; none (with one error line) when it cannot load.
 eng::Sprite* backgroundPicture(const std::string& root, CXmlData* record) {
+    const eng::ScopedLogSource source = record->logSource();
     std::string path;
-    if (!QM::resourceFilePath(root, QM::relationSegment(record), record->getAttributeText("src"), path))
+    if (!QM::resourceFilePath(root, QM::relationSegment(record),
+                              record->getAttributeText(attr::BackgroundImage("src")), path))
         return nullptr;
     eng::Sprite* sprite = eng::Sprite::create(path);
     if (!sprite) ENG_LOG_ERROR(kTag, "#### Error : cannot load picture %s", path.c_str());
@@ -36,23 +38,27 @@ eng::Sprite* backgroundPicture(const std::string& root, CXmlData* record) {
 
 bool COrinSence::GeneralBakcgrounds(CBackgroundInfo* section) {
     if (!section) return false;
-    const std::string& type = section->getAttributeText("type");
+    const eng::ScopedLogSource sectionSource = section->logSource();
+    const std::string& type = section->getAttributeText(attr::Background("type"));
 
     if (type == "Video") {
         CBackgroundVideoInfo* video = section->getBackgroundVideoInfo();
         if (!video) return false;
         std::string path;
-        QM::resourceFilePath(m_themeRoot, QM::relationSegment(video), video->getAttributeText("src"), path);
+        QM::resourceFilePath(m_themeRoot, QM::relationSegment(video),
+                             video->getAttributeText(attr::BackgroundVideo("src")), path);
         ENG_LOG_DEBUG(kTag, "video background %s (%s x %s) shows nothing", path.c_str(),
-                      video->getAttributeText("width").c_str(), video->getAttributeText("height").c_str());
+                      video->getAttributeText(attr::BackgroundVideo("width")).c_str(),
+                      video->getAttributeText(attr::BackgroundVideo("height")).c_str());
         return true;
     }
 
     if (type == "AutoParallaxBackground") {
         for (std::size_t i = 0; CBackgroundSpriteInfo* record = section->getSpriteChildObject(i); ++i) {
-            if (record->getAttributeText("fitHeight").empty()) continue;
+            const eng::ScopedLogSource source = record->logSource();
+            if (record->getAttributeText(attr::BackgroundSprite("fitHeight")).empty()) continue;
             const std::string& segment = QM::relationSegment(record);
-            const std::string& src = record->getAttributeText("src");
+            const std::string& src = record->getAttributeText(attr::BackgroundSprite("src"));
             std::string file;
             if (!QM::spriteFilePath(m_themeRoot, segment, src, file)) return false;
             eng::RefPtr<CSpriteXml> description = CSpriteXml::create(false);
@@ -63,10 +69,11 @@ bool COrinSence::GeneralBakcgrounds(CBackgroundInfo* section) {
                 ENG_LOG_ERROR(kTag, "#### Error : %s has no resource", file.c_str());
                 return false;
             }
-            const std::string& scaleText = r->getAttributeText("scale");
+            const std::string& scaleText = r->getAttributeText(attr::Resource("scale"));
             const float firstScale = scaleText.empty() ? 1.0f : CXmlData::toFloat(scaleText);
             std::string picture;
-            if (!QM::spriteImagePath(m_themeRoot, segment, src, r->getAttributeText("src"), picture))
+            if (!QM::spriteImagePath(m_themeRoot, segment, src, r->getAttributeText(attr::Resource("src")),
+                                     picture))
                 return false;
             CQMSprite* sprite = CQMSprite::create(picture);
             if (!sprite) {
@@ -77,12 +84,12 @@ bool COrinSence::GeneralBakcgrounds(CBackgroundInfo* section) {
             sprite->setTag(kTagPicture);
             sprite->setScale(firstScale);
             sprite->setPosition(qmp(0, 0));
-            if (!r->getAttributeText("rotate").empty()) {
+            if (!r->getAttributeText(attr::Resource("rotate")).empty()) {
                 sprite->setAnchorPoint(eng::Vec2{0.3f, 0});
-                sprite->setRotation(r->getFloatAttribute("rotate"));
+                sprite->setRotation(r->getFloatAttribute(attr::Resource("rotate")));
             }
-            const float w = record->getFloatAttribute("width");
-            const float h = record->getFloatAttribute("height");
+            const float w = record->getFloatAttribute(attr::BackgroundSprite("width"));
+            const float h = record->getFloatAttribute(attr::BackgroundSprite("height"));
             const float s = scalePerfect(w, h);
             sprite->setScale(s);
             handleSpriteScale(s, sprite, w, h);
@@ -97,8 +104,9 @@ bool COrinSence::GeneralBakcgrounds(CBackgroundInfo* section) {
         eng::Sprite* sprite = backgroundPicture(m_themeRoot, record);
         if (!sprite) return false;
         sprite->setTag(kTagPicture);
-        const float x = record->getFloatAttribute("x");
-        const float s = scalePerfect(record->getFloatAttribute("width"), record->getFloatAttribute("height"));
+        const float x = record->getFloatAttribute(attr::BackgroundImage("x"));
+        const float s = scalePerfect(record->getFloatAttribute(attr::BackgroundImage("width")),
+                                     record->getFloatAttribute(attr::BackgroundImage("height")));
         sprite->setScale(s);
         // The one placement fraction stands for both directions.
         handleSpriteScale(s, sprite, x, x);
@@ -110,9 +118,9 @@ bool COrinSence::GeneralBakcgrounds(CBackgroundInfo* section) {
     for (std::size_t i = 0; CBackgroundImageInfo* record = section->getImageChildObject(i); ++i) {
         if (eng::Sprite* sprite = backgroundPicture(m_themeRoot, record)) frames->addObject(sprite);
     }
-    const float duration = section->getFloatAttribute("duration");
+    const float duration = section->getFloatAttribute(attr::Background("duration"));
     eng::FiniteTimeAction* action = nullptr;
-    const std::string& modify = section->getAttributeText("modify");
+    const std::string& modify = section->getAttributeText(attr::Background("modify"));
     if (modify.find(".xml") != std::string::npos) {
         std::string path;
         if (QM::resourceFilePath(m_themeRoot, QM::relationSegment(section), modify, path))

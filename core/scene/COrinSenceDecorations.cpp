@@ -25,6 +25,7 @@ constexpr const char* kRippleTexture = "lwp/ripple_texture.png";
 bool COrinSence::GeneralDecorations(CDecorationInfo* section) {
     if (!section) return false;
     for (std::size_t i = 0; CXmlData* item = section->getChildObject(i); ++i) {
+        const eng::ScopedLogSource source = item->logSource();
         switch (CDecorationFlag::decorationKindOf(item)) {
             case kDecorationSprite:
                 BuildDecorationSprite(item);
@@ -43,7 +44,7 @@ bool COrinSence::GeneralDecorations(CDecorationInfo* section) {
 }
 
 bool COrinSence::BuildDecorationSprite(CXmlData* item) {
-    if (item->getAttributeText("globalEffect") == kRippleEffect) {
+    if (item->getAttributeText(attr::DecorationSprite("globalEffect")) == kRippleEffect) {
         CZaviRippleSprite* ripple = CZaviRippleSprite::rippleSpriteWithFile(kRippleTexture);
         if (!ripple) {
             ENG_LOG_ERROR(kTag, "#### Error : cannot load %s: no ripple touch effect", kRippleTexture);
@@ -59,19 +60,21 @@ bool COrinSence::BuildDecorationSprite(CXmlData* item) {
         return true;
     }
     const std::string& segment = QM::relationSegment(item);
-    const std::string& src = item->getAttributeText("src");
+    const std::string& src = item->getAttributeText(attr::DecorationSprite("src"));
     std::string dir, file;
     if (!QM::resourceDirectoryPath(m_themeRoot, segment, src, dir) ||
         !QM::spriteFilePath(m_themeRoot, segment, src, file))
         return false;
     useSearchDirectory(dir);
-    return BuildSpites(file, item->getFloatAttribute("x"), item->getFloatAttribute("y"),
-                       item->getAttributeText("name"), dir, item->getFloatAttribute("width"),
-                       item->getFloatAttribute("height"));
+    return BuildSpites(file, item->getFloatAttribute(attr::DecorationSprite("x")),
+                       item->getFloatAttribute(attr::DecorationSprite("y")),
+                       item->getAttributeText(attr::DecorationSprite("name")), dir,
+                       item->getFloatAttribute(attr::DecorationSprite("width")),
+                       item->getFloatAttribute(attr::DecorationSprite("height")));
 }
 
 bool COrinSence::BuildDecorationEffect(CXmlData* item) {
-    const std::string& src = item->getAttributeText("src");
+    const std::string& src = item->getAttributeText(attr::DecorationEffect("src"));
     if (src.find(".plist") != std::string::npos) return BuildDefinitionFileEffect(item, m_pDecorations.get());
     const std::string& segment = QM::relationSegment(item);
     std::string dir, file;
@@ -86,21 +89,24 @@ bool COrinSence::BuildDecorationText(CXmlData* item) {
     DecorationText text;
     const std::string& segment = QM::relationSegment(item);
     text.resourcePath = m_themeRoot + "/" + segment;
-    text.src = item->getAttributeText("src");
-    text.content = item->getAttributeText("content");
-    text.fontName = item->getAttributeText("fontname");
-    text.fontSize = static_cast<float>(item->getIntAttribute("fontsize"));
+    text.src = item->getAttributeText(attr::DecorationText("src"));
+    text.content = item->getAttributeText(attr::DecorationText("content"));
+    text.fontName = item->getAttributeText(attr::DecorationText("fontname"));
+    text.fontSize = static_cast<float>(item->getIntAttribute(attr::DecorationText("fontsize")));
     eng::Node* label = createDecorationLabel(text);
     if (!label) {
-        ENG_LOG_DEBUG(kTag, "text decoration '%s' made no label", item->getAttributeText("name").c_str());
+        ENG_LOG_DEBUG(kTag, "text decoration '%s' made no label",
+                      item->getAttributeText(attr::DecorationText("name")).c_str());
         return false;
     }
     label->setAnchorPoint({0.5f, 0.5f});
-    label->setPosition(qmp(item->getFloatAttribute("x"), item->getFloatAttribute("y"),
-                           item->getFloatAttribute("width"), item->getFloatAttribute("height")));
+    label->setPosition(qmp(item->getFloatAttribute(attr::DecorationText("x")),
+                           item->getFloatAttribute(attr::DecorationText("y")),
+                           item->getFloatAttribute(attr::DecorationText("width")),
+                           item->getFloatAttribute(attr::DecorationText("height"))));
     // Always this key: a later text item replaces an earlier one there.
     registerQuelmText(label);
-    m_pDicorationObjects->setObject(label, item->getAttributeText("name"));
+    m_pDicorationObjects->setObject(label, item->getAttributeText(attr::DecorationText("name")));
     m_pDecorations->addObject(label);
     return true;
 }

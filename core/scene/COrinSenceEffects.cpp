@@ -75,8 +75,12 @@ int truncated(float value) {
     return static_cast<int>(value);
 }
 
-float attribute(const CXmlData* record, const char* name) {
-    return record->getFloatAttribute(name);
+float attribute(const CXmlData* initializer, attr::Initializer name) {
+    return initializer->getFloatAttribute(name);
+}
+
+float modifierAttribute(const CXmlData* modifier, attr::ParticleModifier name) {
+    return modifier->getFloatAttribute(name);
 }
 
 // The particle texture: a bare name in the effect directory, never a path leading out of it;
@@ -104,7 +108,8 @@ std::string directoryOf(const std::string& path) {
 bool COrinSence::GeneralEffects(CEffectInfo* section) {
     if (!section) return false;
     for (std::size_t i = 0; CXmlData* item = section->getChildObject(i); ++i) {
-        const std::string& src = item->getAttributeText("src");
+        const eng::ScopedLogSource source = item->logSource();
+        const std::string& src = item->getAttributeText(attr::EffectItem("src"));
         if (src.find(".plist") != std::string::npos) {
             BuildDefinitionFileEffect(item, m_pEffects.get());
             continue;
@@ -122,10 +127,10 @@ bool COrinSence::GeneralEffects(CEffectInfo* section) {
 
 bool COrinSence::BuildDefinitionFileEffect(CXmlData* item, eng::Array* target) {
     if (!item || !target) return false;
-    const std::string& src = item->getAttributeText("src");
-    const float given = item->getFloatAttribute("scale");
+    const std::string& src = item->getAttributeText(attr::EffectItem("src"));
+    const float given = item->getFloatAttribute(attr::EffectItem("scale"));
     const float factor = given > 0 ? given : 1.0f;
-    const std::string& positionType = item->getAttributeText("positionType");
+    const std::string& positionType = item->getAttributeText(attr::EffectItem("positionType"));
     const std::string& segment = QM::relationSegment(item);
     std::string dir, file;
     if (!QM::resourceDirectoryPath(m_themeRoot, segment, src, dir) ||
@@ -144,9 +149,10 @@ bool COrinSence::BuildDefinitionFileEffect(CXmlData* item, eng::Array* target) {
         system->setPositionType(eng::ParticleSystem::PositionType::Relative);
     else if (positionType.find("Free") != std::string::npos)
         system->setPositionType(eng::ParticleSystem::PositionType::Free);
-    system->setPosition(qmp(item->getFloatAttribute("x"), item->getFloatAttribute("y")));
+    system->setPosition(
+        qmp(item->getFloatAttribute(attr::EffectItem("x")), item->getFloatAttribute(attr::EffectItem("y"))));
 
-    if (item->getAttributeText("globalEffect") == kParticleEffect) {
+    if (item->getAttributeText(attr::EffectItem("globalEffect")) == kParticleEffect) {
         system->setStartSize(system->getStartSize() * kDefinitionFileScale * factor);
         CQMTouchMgr* manager = CQMTouchMgr::getInstance();
         manager->setCurrentEffect(system);
@@ -165,18 +171,21 @@ bool COrinSence::BuildEffects(const std::string& effectFile, bool intoDecoration
         ENG_LOG_ERROR(kTag, "#### Error : cannot load effect file %s", effectFile.c_str());
         return false;
     }
-    const std::string pCenterX = file->getAttributeText("pCenterX");
-    const std::string pCenterY = file->getAttributeText("pCenterY");
+    const std::string pCenterX = file->getAttributeText(attr::Effect("pCenterX"));
+    const std::string pCenterY = file->getAttributeText(attr::Effect("pCenterY"));
     CXmlData* particle = file->getObject("particle");
-    const std::string width = particle ? particle->getAttributeText("width") : std::string();
-    const std::string height = particle ? particle->getAttributeText("height") : std::string();
-    const std::string src = particle ? particle->getAttributeText("src") : std::string();
+    const std::string width = particle ? particle->getAttributeText(attr::Particle("width")) : std::string();
+    const std::string height =
+        particle ? particle->getAttributeText(attr::Particle("height")) : std::string();
+    const std::string src = particle ? particle->getAttributeText(attr::Particle("src")) : std::string();
 
     // The capacity is "maxRate" and the rate "maxCount": the names suggest the reverse.
     eng::ParticleSystemQuad* system =
-        eng::ParticleSystemQuad::createWithTotalParticles(file->getUIntAttribute("maxRate"));
+        eng::ParticleSystemQuad::createWithTotalParticles(file->getUIntAttribute(attr::Effect("maxRate")));
     if (!system) return false;
-    system->setEmissionRate(file->getFloatAttribute("maxCount"));
+    system->setEmissionRate(file->getFloatAttribute(attr::Effect("maxCount")));
+    // The particle picture is the "particle" element's, or the file's when it has none.
+    const eng::ScopedLogSource particleSource = (particle ? particle : file.get())->logSource();
     eng::Texture2D* texture = effectTexture(directoryOf(effectFile), src);
     if (!texture) {
         ENG_LOG_ERROR(kTag, "#### Error : effect %s: cannot load particle picture '%s'", effectFile.c_str(),
@@ -205,16 +214,18 @@ void COrinSence::initEmitterPosition(eng::ParticleSystemQuad* system, const std:
                                      const std::string& pCenterY, CEffectXml* file) {
     if (!system || !file) return;
     system->setPosition(qmp(CXmlData::toFloat(pCenterX), CXmlData::toFloat(pCenterY)));
-    switch (themeNameIndex(szParticleType, kParticleTypeCount, file->getAttributeText("type"))) {
+    switch (
+        themeNameIndex(szParticleType, kParticleTypeCount, file->getAttributeText(attr::Effect("type")))) {
         case kCircleOutlineEmitter:
         case kCircleEmitter: {
-            const float radius = file->getFloatAttribute("pRadiusX");
+            const float radius = file->getFloatAttribute(attr::Effect("pRadiusX"));
             system->setPosVar({radius, radius});
             break;
         }
         case kRectangleOutlineEmitter:
         case kRectangleEmitter:
-            system->setPosVar({file->getFloatAttribute("pWidth"), file->getFloatAttribute("pHeight")});
+            system->setPosVar({file->getFloatAttribute(attr::Effect("pWidth")),
+                               file->getFloatAttribute(attr::Effect("pHeight"))});
             break;
         default:
             break;
@@ -227,7 +238,8 @@ void COrinSence::initInitializer(CEffectXml* file, eng::ParticleSystemQuad* syst
     if (!list) return;
     const float w = CXmlData::toFloat(width);
     for (std::size_t i = 0; CXmlData* item = list->getChildObject(i); ++i) {
-        switch (themeNameIndex(szInitializerType, kInitializerTypeCount, item->getAttributeText("type"))) {
+        switch (themeNameIndex(szInitializerType, kInitializerTypeCount,
+                               item->getAttributeText(attr::Initializer("type")))) {
             case kExpireInitializer: {
                 const float life = mean(attribute(item, "minTime"), attribute(item, "maxTime"));
                 system->setLife(life);
@@ -313,29 +325,31 @@ void COrinSence::initModifier(CEffectXml* file, eng::ParticleSystemQuad* system,
     if (!list) return;
     const float w = CXmlData::toFloat(width);
     for (std::size_t i = 0; CXmlData* item = list->getChildObject(i); ++i) {
-        switch (themeNameIndex(szModifierType, kModifierTypeCount, item->getAttributeText("type"))) {
+        switch (themeNameIndex(szModifierType, kModifierTypeCount,
+                               item->getAttributeText(attr::ParticleModifier("type")))) {
             case kAlphaModifier:
-                m_fParticleFromAlpha = attribute(item, "fromAlpha");
-                m_fParticleToAlpha = attribute(item, "toAlpha");
+                m_fParticleFromAlpha = modifierAttribute(item, "fromAlpha");
+                m_fParticleToAlpha = modifierAttribute(item, "toAlpha");
                 system->setStartColor({1, 1, 1, m_fParticleFromAlpha});
                 system->setEndColor({1, 1, 1, m_fParticleToAlpha});
                 break;
             case kColorModifier:
-                system->setStartColor({attribute(item, "fromRed"), attribute(item, "fromGreen"),
-                                       attribute(item, "fromBlue"), m_fParticleFromAlpha});
-                system->setEndColor({attribute(item, "toRed"), attribute(item, "toGreen"),
-                                     attribute(item, "toBlue"), m_fParticleToAlpha});
+                system->setStartColor({modifierAttribute(item, "fromRed"),
+                                       modifierAttribute(item, "fromGreen"),
+                                       modifierAttribute(item, "fromBlue"), m_fParticleFromAlpha});
+                system->setEndColor({modifierAttribute(item, "toRed"), modifierAttribute(item, "toGreen"),
+                                     modifierAttribute(item, "toBlue"), m_fParticleToAlpha});
                 break;
             case kOffCameraExpireModifier:
                 system->setLife(kOffCameraLife);
                 break;
             case kRotationModifier:
-                system->setStartSpin(attribute(item, "fromRotation"));
-                system->setEndSpin(attribute(item, "toRotation"));
+                system->setStartSpin(modifierAttribute(item, "fromRotation"));
+                system->setEndSpin(modifierAttribute(item, "toRotation"));
                 break;
             case kScaleModifier:
-                system->setStartSize(attribute(item, "fromScale") * w);
-                system->setEndSize(attribute(item, "toScale") * w);
+                system->setStartSize(modifierAttribute(item, "fromScale") * w);
+                system->setEndSize(modifierAttribute(item, "toScale") * w);
                 break;
             default:
                 break;

@@ -142,7 +142,7 @@ eng::FiniteTimeAction* foreverAnimation(const GridFrames& grid) {
 }
 
 float scaleOf(CXmlData* record) {
-    const std::string& text = record->getAttributeText("scale");
+    const std::string& text = record->getAttributeText(attr::Resource("scale"));
     return text.empty() ? 1.0f : CXmlData::toFloat(text);
 }
 
@@ -152,7 +152,8 @@ bool COrinSence::BuildSpites(const std::string& spriteFile, float x, float y, co
                              const std::string& dir, float w, float h) {
     eng::RefPtr<CSpriteXml> description = CSpriteXml::create(false);
     if (!description->loadDataFromFile(spriteFile, "")) return false;
-    const std::string& type = description->getAttributeText("type");
+    const eng::ScopedLogSource spriteSource = description->logSource();
+    const std::string& type = description->getAttributeText(attr::Sprite("type"));
     CResourceInfo* resources = description->getResourceInfo();
     CResourceImageInfo* first = resources ? resources->getChildObject(0) : nullptr;
 
@@ -168,9 +169,10 @@ bool COrinSence::BuildSpites(const std::string& spriteFile, float x, float y, co
             ENG_LOG_ERROR(kTag, "#### Error : %s has no resource", spriteFile.c_str());
             return false;
         }
+        const eng::ScopedLogSource itemSource = first->logSource();
         const float firstScale = scaleOf(first);
         std::string path;
-        if (!spritePicture(dir, first->getAttributeText("src"), path)) return false;
+        if (!spritePicture(dir, first->getAttributeText(attr::Resource("src")), path)) return false;
         sprite = CQMSprite::create(path);
         if (!sprite) {
             ENG_LOG_ERROR(kTag, "#### Error : cannot load picture %s", path.c_str());
@@ -179,9 +181,9 @@ bool COrinSence::BuildSpites(const std::string& spriteFile, float x, float y, co
         const float s = scalePerfect(w, h) * firstScale;
         sprite->setScale(s);
         handleSpriteScale(s, sprite, x, y);
-        if (!first->getAttributeText("rotate").empty()) {
+        if (!first->getAttributeText(attr::Resource("rotate")).empty()) {
             sprite->setAnchorPoint(eng::Vec2{0.3f, 0});
-            sprite->setRotation(first->getFloatAttribute("rotate"));
+            sprite->setRotation(first->getFloatAttribute(attr::Resource("rotate")));
         }
         node = sprite;
     } else if (equalsIgnoringCase(type, "Animated")) {
@@ -189,16 +191,17 @@ bool COrinSence::BuildSpites(const std::string& spriteFile, float x, float y, co
             ENG_LOG_ERROR(kTag, "#### Error : %s has no resource", spriteFile.c_str());
             return false;
         }
-        grid = gridPicture(dir, first->getAttributeText("src"));
+        const eng::ScopedLogSource itemSource = first->logSource();
+        grid = gridPicture(dir, first->getAttributeText(attr::Resource("src")));
         if (!grid) return false;
-        columns = first->getIntAttribute("col");
-        const int rows = first->getIntAttribute("row");
-        const int firstIndex = first->getIntAttribute("firstIndex");
-        const int lastIndex = first->getIntAttribute("lastIndex");
+        columns = first->getIntAttribute(attr::Resource("col"));
+        const int rows = first->getIntAttribute(attr::Resource("row"));
+        const int firstIndex = first->getIntAttribute(attr::Resource("firstIndex"));
+        const int lastIndex = first->getIntAttribute(attr::Resource("lastIndex"));
         const bool range = firstIndex != 0 || lastIndex != 0;
-        GridFrames frames =
-            cutGrid(grid, columns, rows, firstIndex, lastIndex, first->getAttributeText("eachDuration"),
-                    first->getFloatAttribute("duration"));
+        GridFrames frames = cutGrid(grid, columns, rows, firstIndex, lastIndex,
+                                    first->getAttributeText(attr::Resource("eachDuration")),
+                                    first->getFloatAttribute(attr::Resource("duration")));
         if (frames.frames.empty()) {
             ENG_LOG_ERROR(kTag, "#### Error : %s: the grid %dx%d gives no frame %d..%d", spriteFile.c_str(),
                           columns, rows, firstIndex, lastIndex);
@@ -228,7 +231,7 @@ bool COrinSence::BuildSpites(const std::string& spriteFile, float x, float y, co
         return true;
     }
 
-    const std::string& modify = description->getAttributeText("modify");
+    const std::string& modify = description->getAttributeText(attr::Sprite("modify"));
     if (!modify.empty()) {
         const std::string path = spriteModifierFile(dir, modify);
         if (sprite) {
@@ -258,41 +261,45 @@ bool COrinSence::BuildSpites(const std::string& spriteFile, float x, float y, co
 eng::Node* COrinSence::createSpriteFromImageInfo(CResourceImageInfo* record, const std::string& dir, float w,
                                                  float h) {
     if (!record) return nullptr;
+    const eng::ScopedLogSource source = record->logSource();
     const float scale = scaleOf(record);
-    const eng::Vec2 position{record->getFloatAttribute("x"), -record->getFloatAttribute("y")};
-    const std::string& as = record->getAttributeText("as");
-    const std::string& modify = record->getAttributeText("modify");
+    const eng::Vec2 position{record->getFloatAttribute(attr::Resource("x")),
+                             -record->getFloatAttribute(attr::Resource("y"))};
+    const std::string& as = record->getAttributeText(attr::Resource("as"));
+    const std::string& modify = record->getAttributeText(attr::Resource("modify"));
     CQMSprite* part = nullptr;
 
     if (as.empty()) {
         std::string path;
-        if (!spritePicture(dir, record->getAttributeText("src"), path)) return nullptr;
+        if (!spritePicture(dir, record->getAttributeText(attr::Resource("src")), path)) return nullptr;
         part = CQMSprite::create(path);
         if (!part) return nullptr;
         part->setAnchorPoint(eng::Vec2{0, 1});
         part->setScale(scale);
         part->setPosition(position);
-        part->setZOrder(record->getIntAttribute("zOrder"));
-        part->setMission(record->getAttributeText("mission"));
-        if (!record->getAttributeText("rotate").empty()) {
+        part->setZOrder(record->getIntAttribute(attr::Resource("zOrder")));
+        part->setMission(record->getAttributeText(attr::Resource("mission")));
+        if (!record->getAttributeText(attr::Resource("rotate")).empty()) {
             part->setAnchorPoint(eng::Vec2{0.5f, 0.5f});
-            part->setRotation(record->getFloatAttribute("rotate"));
+            part->setRotation(record->getFloatAttribute(attr::Resource("rotate")));
         }
         if (!modify.empty()) {
             const std::string file = spriteModifierFile(dir, modify);
             if (!file.empty()) GeneralModifier(file, part, nullptr, w, h);
         }
     } else if (as == "Animated") {
-        eng::Texture2D* grid = gridPicture(dir, record->getAttributeText("src"));
+        eng::Texture2D* grid = gridPicture(dir, record->getAttributeText(attr::Resource("src")));
         if (!grid) return nullptr;
-        const bool stopFrames = record->getBoolAttribute("stopFrames");
-        GridFrames frames =
-            cutGrid(grid, record->getIntAttribute("col"), record->getIntAttribute("row"),
-                    record->getIntAttribute("firstIndex"), record->getIntAttribute("lastIndex"),
-                    record->getAttributeText("eachDuration"), record->getFloatAttribute("duration"));
+        const bool stopFrames = record->getBoolAttribute(attr::Resource("stopFrames"));
+        GridFrames frames = cutGrid(grid, record->getIntAttribute(attr::Resource("col")),
+                                    record->getIntAttribute(attr::Resource("row")),
+                                    record->getIntAttribute(attr::Resource("firstIndex")),
+                                    record->getIntAttribute(attr::Resource("lastIndex")),
+                                    record->getAttributeText(attr::Resource("eachDuration")),
+                                    record->getFloatAttribute(attr::Resource("duration")));
         if (frames.frames.empty()) {
             ENG_LOG_ERROR(kTag, "#### Error : the grid of %s gives no frame",
-                          record->getAttributeText("src").c_str());
+                          record->getAttributeText(attr::Resource("src")).c_str());
             return nullptr;
         }
         part = CQMSprite::createWithSpriteFrame(frames.frames.front().get());
@@ -311,10 +318,10 @@ eng::Node* COrinSence::createSpriteFromImageInfo(CResourceImageInfo* record, con
             part->setInitializingFrameAction(frameAction);
             part->runAction(frameAction);
         }
-        part->setMission(record->getAttributeText("mission"));
+        part->setMission(record->getAttributeText(attr::Resource("mission")));
     } else if (as == "HourHand" || as == "MinuteHand" || as == "SecondHand") {
         std::string path;
-        if (!spritePicture(dir, record->getAttributeText("src"), path)) return nullptr;
+        if (!spritePicture(dir, record->getAttributeText(attr::Resource("src")), path)) return nullptr;
         eng::Sprite* picture = eng::Sprite::create(path);
         if (!picture) return nullptr;
         QMClockHand* hand = nullptr;
@@ -326,22 +333,23 @@ eng::Node* COrinSence::createSpriteFromImageInfo(CResourceImageInfo* record, con
             hand = SecondHand::create();
         }
         if (!hand) return nullptr;
-        hand->bindSprite(picture, record->getFloatAttribute("pCenterX"),
-                         record->getFloatAttribute("pCenterY"));
+        hand->bindSprite(picture, record->getFloatAttribute(attr::Resource("pCenterX")),
+                         record->getFloatAttribute(attr::Resource("pCenterY")));
         hand->setPosition(position);
         hand->setScale(scale);
         return hand;
     } else if (as == "ClockNumber" || as == "Battery") {
         std::string path;
-        if (!spritePicture(dir, record->getAttributeText("src"), path)) return nullptr;
-        const int width = record->getIntAttribute("width");
-        const int height = record->getIntAttribute("height");
+        if (!spritePicture(dir, record->getAttributeText(attr::Resource("src")), path)) return nullptr;
+        const int width = record->getIntAttribute(attr::Resource("width"));
+        const int height = record->getIntAttribute(attr::Resource("height"));
         eng::Node* widget = nullptr;
         if (as == "ClockNumber") {
             widget = QMClock::create(path, width, height);
         } else {
-            widget = QMBattery::create(path, width, height, record->getIntAttribute("col"),
-                                       record->getIntAttribute("row"), record->getIntAttribute("duration"));
+            widget = QMBattery::create(path, width, height, record->getIntAttribute(attr::Resource("col")),
+                                       record->getIntAttribute(attr::Resource("row")),
+                                       record->getIntAttribute(attr::Resource("duration")));
         }
         if (!widget) return nullptr;
         widget->setPosition(position);
@@ -359,10 +367,11 @@ eng::Node* COrinSence::createSpriteFromImageInfo(CResourceImageInfo* record, con
         return nullptr;
     }
 
-    const std::string& name = record->getAttributeText("name");
+    const std::string& name = record->getAttributeText(attr::Resource("name"));
     if (!name.empty()) m_pCompositeParts->setObject(part, name);
-    if (record->getAttributeText("mission").size() > kMinMissionLength) part->setTouchable(true);
-    if (record->getAttributeText("visible") == "false") part->setVisible(false);
+    if (record->getAttributeText(attr::Resource("mission")).size() > kMinMissionLength)
+        part->setTouchable(true);
+    if (record->getAttributeText(attr::Resource("visible")) == "false") part->setVisible(false);
     return part;
 }
 
@@ -374,15 +383,16 @@ void COrinSence::papserClickEvent(CSpriteXml* description, CQMSprite* sprite, co
     sprite->setTouchable(true);
     eng::RefPtr<eng::Array> events = eng::Array::create();
     for (std::size_t i = 0; CClickEventInfo* item = click->getChildObject(i); ++i) {
+        const eng::ScopedLogSource source = item->logSource();
         CQMAnimationNode* node = CQMAnimationNode::creat();
-        node->setLinkName(item->getAttributeText("link"));
-        node->setTriggerModel(item->getAttributeText("triggerModel"));
-        node->setStopModifier(item->getAttributeText("stopmodify"));
-        const std::string& type = item->getAttributeText("type");
+        node->setLinkName(item->getAttributeText(attr::ClickItem("link")));
+        node->setTriggerModel(item->getAttributeText(attr::ClickItem("triggerModel")));
+        node->setStopModifier(item->getAttributeText(attr::ClickItem("stopmodify")));
+        const std::string& type = item->getAttributeText(attr::ClickItem("type"));
         const bool modify = type == "modify" || type == "both";
         const bool animation = type == "animation" || type == "both";
         if (modify) {
-            const std::string file = spriteModifierFile(dir, item->getAttributeText("src"));
+            const std::string file = spriteModifierFile(dir, item->getAttributeText(attr::ClickItem("src")));
             if (!file.empty()) node->setNormalAction(creatModifierFromXmlPath(file, sprite, w, h));
             if (type == "modify") events->addObject(node);
         }
@@ -395,10 +405,11 @@ void COrinSence::papserClickEvent(CSpriteXml* description, CQMSprite* sprite, co
                 const auto rows =
                     static_cast<long long>(grid->getContentSize().height / cellHeight + kCellRoundingSlack);
                 cutRange(frames, grid, columns, std::min(rows * columns, kMaxGridCells),
-                         item->getIntAttribute("firstIndex"), item->getIntAttribute("lastIndex"),
-                         item->getAttributeText("eachDuration"));
+                         item->getIntAttribute(attr::ClickItem("firstIndex")),
+                         item->getIntAttribute(attr::ClickItem("lastIndex")),
+                         item->getAttributeText(attr::ClickItem("eachDuration")));
                 eng::Animation* clip = animationOf(frames);
-                const int loopCount = item->getIntAttribute("loopCount");
+                const int loopCount = item->getIntAttribute(attr::ClickItem("loopCount"));
                 if (loopCount > 0) clip->setLoops(static_cast<unsigned int>(loopCount));
                 if (!frames.frames.empty()) node->setFrameAction(eng::Animate::create(clip));
             }

@@ -35,7 +35,7 @@ void prefetchLabelPictures(const CDecorationInfo* section, const std::string& th
     for (std::size_t i = 0; const CXmlData* item = section->getChildObject(i); ++i) {
         if (CDecorationFlag::decorationKindOf(item) != kDecorationText) continue;
         std::pair<std::string, std::string> label{themeRoot + "/" + relationSegment(item),
-                                                  item->getAttributeText("src")};
+                                                  item->getAttributeText(attr::DecorationText("src"))};
         if (std::find(seen.begin(), seen.end(), label) != seen.end()) continue;
         seen.push_back(label);
         for (std::string& path : CFontChange::decorationLabelPictures(label.first, label.second))

@@ -34,29 +34,33 @@ void CEffectXml::loadSectionData(std::size_t section, std::string_view name, con
 }
 
 void CEffectXml::loadEffectTagData(std::string_view name, const Attributes& attributes) {
-    if (themeNameEquals(name, sectionName(kEffect))) addAttribute(name, attributes);
+    if (themeNameEquals(name, sectionName(kEffect)))
+        loadRootAttributes(ThemeElement::EffectRoot, name, attributes);
 }
 
 void CEffectXml::loadParticleTagData(std::string_view name, const Attributes& attributes) {
-    if (themeNameEquals(name, sectionName(kParticle))) createSectionRecord<CParticleInfo>(name, attributes);
+    if (themeNameEquals(name, sectionName(kParticle)))
+        createSectionRecord<CParticleInfo>(ThemeElement::Particle, name, attributes);
 }
 
 void CEffectXml::loadInitializerTagData(std::string_view name, const Attributes& attributes) {
     if (themeNameEquals(name, sectionName(kInitializer))) {
-        createSectionRecord<CInitializerInfo>(name, attributes);
+        createSectionRecord<CInitializerInfo>(ThemeElement::Initializers, name, attributes);
         return;
     }
     auto* section = dynamic_cast<CInitializerInfo*>(getObject(sectionName(kInitializer)));
     if (!section) return;
-    section->addChildObject(createItemRecord<CInitializeItemInfo>(name, attributes));
+    section->addChildObject(
+        createItemRecord<CInitializeItemInfo>(ThemeElement::InitializerItem, name, attributes));
 }
 
 void CEffectXml::loadModifierTagData(std::string_view name, const Attributes& attributes) {
     if (themeNameEquals(name, sectionName(kModifier))) {
-        createSectionRecord<CModifierInfo>(name, attributes);
+        createSectionRecord<CModifierInfo>(ThemeElement::ParticleModifiers, name, attributes);
         return;
     }
     auto* section = dynamic_cast<CModifierInfo*>(getObject(sectionName(kModifier)));
     if (!section) return;
-    section->addChildObject(createItemRecord<CModifierItemInfo>(name, attributes));
+    section->addChildObject(
+        createItemRecord<CModifierItemInfo>(ThemeElement::ParticleModifierItem, name, attributes));
 }

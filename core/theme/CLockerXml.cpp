@@ -88,62 +88,70 @@ bool CLockerXml::keepsOpenSection(std::string_view name) const {
 }
 
 void CLockerXml::copyRootSizeTo(CXmlData* record) const {
-    record->setAttribute(eng::String::create(getAttributeText("width")), "width");
-    record->setAttribute(eng::String::create(getAttributeText("height")), "height");
+    for (const ThemeAttribute key :
+         {ThemeAttribute(attr::Locker("width")), ThemeAttribute(attr::Locker("height"))})
+        record->setAttribute(eng::String::create(getAttributeText(key)), key.name());
 }
 
 void CLockerXml::loadLockerTagData(std::string_view name, const Attributes& attributes) {
-    if (themeNameEquals(name, sectionName(kLocker))) addAttribute(name, attributes);
+    if (themeNameEquals(name, sectionName(kLocker)))
+        loadRootAttributes(ThemeElement::LockerRoot, name, attributes);
 }
 
 void CLockerXml::loadBackgroundTagData(std::string_view name, const Attributes& attributes) {
     if (themeNameEquals(name, sectionName(kBackground))) {
-        createSectionRecord<CBackgroundInfo>(name, attributes);
+        createSectionRecord<CBackgroundInfo>(ThemeElement::Background, name, attributes);
         return;
     }
     auto* background = dynamic_cast<CBackgroundInfo*>(getObject(sectionName(kBackground)));
     if (!background) return;
     // The type is read per item, so it must stand on the "bg" element itself.
-    const std::string& type = background->getAttributeText("type");
+    const std::string& type = background->getAttributeText(attr::Background("type"));
     if (type == kParallaxType) {
-        background->addSpriteChildObject(createItemRecord<CBackgroundSpriteInfo>(name, attributes));
+        background->addSpriteChildObject(
+            createItemRecord<CBackgroundSpriteInfo>(ThemeElement::BackgroundSprite, name, attributes));
     } else if (type == kVideoType) {
-        CBackgroundVideoInfo* video = createItemRecord<CBackgroundVideoInfo>(name, attributes);
+        CBackgroundVideoInfo* video =
+            createItemRecord<CBackgroundVideoInfo>(ThemeElement::BackgroundVideo, name, attributes);
         copyRootSizeTo(video);
         background->setBackgroundVideoInfo(video);
     } else {
-        background->addImageChildObject(createItemRecord<CBackgroundImageInfo>(name, attributes));
+        background->addImageChildObject(
+            createItemRecord<CBackgroundImageInfo>(ThemeElement::BackgroundImage, name, attributes));
     }
 }
 
 void CLockerXml::loadEffectTagData(std::string_view name, const Attributes& attributes) {
     if (themeNameEquals(name, sectionName(kEffect))) {
-        createSectionRecord<CEffectInfo>(name, attributes);
+        createSectionRecord<CEffectInfo>(ThemeElement::Effects, name, attributes);
         return;
     }
     auto* effects = dynamic_cast<CEffectInfo*>(getObject(sectionName(kEffect)));
-    if (effects) effects->addChildObject(createItemRecord<CEffectItemInfo>(name, attributes));
+    if (effects)
+        effects->addChildObject(
+            createItemRecord<CEffectItemInfo>(ThemeElement::EffectItem, name, attributes));
 }
 
 void CLockerXml::loadDecorationTagData(std::string_view name, const Attributes& attributes) {
     if (themeNameEquals(name, sectionName(kDecoration))) {
-        createSectionRecord<CDecorationInfo>(name, attributes);
+        createSectionRecord<CDecorationInfo>(ThemeElement::Decorations, name, attributes);
         return;
     }
     auto* decorations = dynamic_cast<CDecorationInfo*>(getObject(sectionName(kDecoration)));
     if (!decorations) return;
     CXmlData* item = nullptr;
     if (themeNameEquals(name, "eff"))
-        item = createItemRecord<CDecorationEffectInfo>(name, attributes);
+        item = createItemRecord<CDecorationEffectInfo>(ThemeElement::DecorationEffect, name, attributes);
     else if (themeNameEquals(name, "sprite"))
-        item = createItemRecord<CDecorationSpriteInfo>(name, attributes);
+        item = createItemRecord<CDecorationSpriteInfo>(ThemeElement::DecorationSprite, name, attributes);
     else if (themeNameEquals(name, "text"))
-        item = createItemRecord<CDecorationTextInfo>(name, attributes);
+        item = createItemRecord<CDecorationTextInfo>(ThemeElement::DecorationText, name, attributes);
     if (!item) return;
     copyRootSizeTo(item);
     decorations->addChildObject(item);
 }
 
 void CLockerXml::loadTouchEffectTagData(std::string_view name, const Attributes& attributes) {
-    if (themeNameEquals(name, sectionName(kTouchEffect))) createSectionRecord<CTouchEffect>(name, attributes);
+    if (themeNameEquals(name, sectionName(kTouchEffect)))
+        createSectionRecord<CTouchEffect>(ThemeElement::TouchEffect, name, attributes);
 }

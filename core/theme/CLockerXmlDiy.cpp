@@ -106,8 +106,10 @@ void CLockerXml::mergeBackgroundInfo(CBackgroundInfo* background) {
     CBackgroundInfo* own = getBackgroundInfo();
     if (own == nullptr) {
         own = CBackgroundInfo::create();
-        for (const char* key : {"duration", "type", "modify"})
-            own->setAttribute(eng::String::create(background->getAttributeText(key)), key);
+        for (const ThemeAttribute key :
+             {ThemeAttribute(attr::Background("duration")), ThemeAttribute(attr::Background("type")),
+              ThemeAttribute(attr::Background("modify"))})
+            own->setAttribute(eng::String::create(background->getAttributeText(key)), key.name());
         background->copyOriginTo(own);
         setObject("bg", own);
     }

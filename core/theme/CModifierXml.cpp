@@ -36,12 +36,14 @@ void CModifierXml::startElement(std::string_view name, const Attributes& attribu
         CModifierPointInfo* point = CModifierPointInfo::create();
         point->addAttribute(name, attributes);
         copyOriginTo(point);
+        markRecord(point, ThemeElement::ModifyPoint);
         m_parseStack.back()->addPointObject(point);
         return;
     }
     if (!themeNameEquals(name, "modify")) return;
     if (!m_bElementSeen) {
         addAttribute(name, attributes);
+        markRecord(this, ThemeElement::Modify);
         m_pParent = nullptr;
         m_parseStack.emplace_back(this);
         m_bElementSeen = true;
@@ -50,6 +52,7 @@ void CModifierXml::startElement(std::string_view name, const Attributes& attribu
     CModifierXml* child = create(false);
     child->addAttribute(name, attributes);
     copyOriginTo(child);
+    markRecord(child, ThemeElement::Modify);
     if (!m_parseStack.empty()) child->setParent(m_parseStack.back().get());
     m_parseStack.emplace_back(child);
 }
@@ -82,7 +85,8 @@ CModifierPointInfo* CModifierXml::getPointObject(std::size_t index) const {
 }
 
 std::size_t CModifierXml::getModifierType() const {
-    return themeNameIndex(szSpriteModifierType, kSpriteModifierTypeCount, getAttributeText("type"));
+    return themeNameIndex(szSpriteModifierType, kSpriteModifierTypeCount,
+                          getAttributeText(attr::Modify("type")));
 }
 
 std::vector<std::string_view> CModifierXml::splitNonEmpty(std::string_view text, char separator) {
@@ -108,14 +112,14 @@ eng::Vec2 readPair(std::string_view text) {
 }
 }  // namespace
 
-eng::Size CModifierXml::getSizeAttribute(std::string_view name) const {
-    eng::Vec2 pair = readPair(getAttributeText(name));
+eng::Size CModifierXml::getSizeAttribute(attr::Modify key) const {
+    eng::Vec2 pair = readPair(getAttributeText(key));
     return {pair.x, pair.y};
 }
 
-std::vector<eng::Vec2> CModifierXml::getPointListAttribute(std::string_view name) const {
+std::vector<eng::Vec2> CModifierXml::getPointListAttribute(attr::Modify key) const {
     std::vector<eng::Vec2> points;
-    for (std::string_view point : splitNonEmpty(getAttributeText(name), ';'))
+    for (std::string_view point : splitNonEmpty(getAttributeText(key), ';'))
         points.push_back(readPair(point));
     return points;
 }

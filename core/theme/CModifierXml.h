@@ -44,9 +44,9 @@ class CModifierXml : public CXmlParser {
 
     // --- compound values ("pSize", "p3Points"); empty parts are dropped, a missing number reads 0 ---
     // A width and a height separated by ",".
-    eng::Size getSizeAttribute(std::string_view name) const;
+    eng::Size getSizeAttribute(attr::Modify key) const;
     // Points separated by ";", each an x and a y separated by ","; as many as the text holds.
-    std::vector<eng::Vec2> getPointListAttribute(std::string_view name) const;
+    std::vector<eng::Vec2> getPointListAttribute(attr::Modify key) const;
     static std::vector<std::string_view> splitNonEmpty(std::string_view text, char separator);
 
   protected:

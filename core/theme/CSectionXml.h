@@ -34,24 +34,28 @@ class CSectionXml : public CXmlParser {
     // The section's name as spelled in the table: the key its items are looked up under.
     std::string_view sectionName(std::size_t section) const;
 
-    // Section element: a new record with the element's attributes and this parser's origin,
-    // stored under the element name as written in the file (replacing an earlier one).
+    // Section element: a new record of the schema element with the element's attributes and
+    // this parser's origin, stored under the element name as written in the file (replacing an
+    // earlier one).
     template <typename T>
-    T* createSectionRecord(std::string_view name, const Attributes& attributes) {
-        T* record = T::create();
-        record->addAttribute(name, attributes);
-        copyOriginTo(record);
+    T* createSectionRecord(ThemeElement element, std::string_view name, const Attributes& attributes) {
+        T* record = createItemRecord<T>(element, name, attributes);
         setObject(name, record);
         return record;
     }
-    // Item element: a new record with the element's attributes and this parser's origin; the
-    // caller appends it to its section record's list.
+    // Item element: a new record as above; the caller appends it to its section record's list.
     template <typename T>
-    T* createItemRecord(std::string_view name, const Attributes& attributes) const {
+    T* createItemRecord(ThemeElement element, std::string_view name, const Attributes& attributes) {
         T* record = T::create();
         record->addAttribute(name, attributes);
         copyOriginTo(record);
+        markRecord(record, element);
         return record;
+    }
+    // The root element: its attributes go into the parser itself.
+    void loadRootAttributes(ThemeElement element, std::string_view name, const Attributes& attributes) {
+        addAttribute(name, attributes);
+        markRecord(this, element);
     }
 
     std::size_t m_nCurrentSection;

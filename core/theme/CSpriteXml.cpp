@@ -50,27 +50,36 @@ void CSpriteXml::textHandler(std::string_view text) {
 }
 
 void CSpriteXml::loadSpiteTagData(std::string_view name, const Attributes& attributes) {
-    if (themeNameEquals(name, sectionName(kSprite))) addAttribute(name, attributes);
+    if (themeNameEquals(name, sectionName(kSprite)))
+        loadRootAttributes(ThemeElement::SpriteRoot, name, attributes);
 }
 
 void CSpriteXml::loadResourcesTagData(std::string_view name, const Attributes& attributes) {
     if (themeNameEquals(name, sectionName(kResource))) {
-        createSectionRecord<CResourceInfo>(name, attributes);
+        createSectionRecord<CResourceInfo>(ThemeElement::Resources, name, attributes);
         return;
     }
     auto* resources = dynamic_cast<CResourceInfo*>(getObject(sectionName(kResource)));
-    if (resources) resources->addChildObject(createItemRecord<CResourceImageInfo>(name, attributes));
+    if (resources)
+        resources->addChildObject(
+            createItemRecord<CResourceImageInfo>(ThemeElement::ResourceItem, name, attributes));
 }
 
 void CSpriteXml::loadClickTagData(std::string_view name, const Attributes& attributes) {
     if (themeNameEquals(name, sectionName(kClick))) {
-        createSectionRecord<CClickInfo>(name, attributes);
+        createSectionRecord<CClickInfo>(ThemeElement::Click, name, attributes);
         return;
     }
     auto* clicks = dynamic_cast<CClickInfo*>(getObject(sectionName(kClick)));
-    if (clicks) clicks->addChildObject(createItemRecord<CClickEventInfo>(name, attributes));
+    if (clicks)
+        clicks->addChildObject(createItemRecord<CClickEventInfo>(ThemeElement::ClickItem, name, attributes));
+}
+
+void CSpriteXml::loadModifierTagData(std::string_view name, const Attributes&) {
+    if (themeNameEquals(name, sectionName(kModify))) markRead(ThemeElement::SpriteModify);
 }
 
 void CSpriteXml::loadB2BodyDefTagData(std::string_view name, const Attributes& attributes) {
-    if (themeNameEquals(name, sectionName(kB2BodyDef))) createSectionRecord<CB2BodyDefInfo>(name, attributes);
+    if (themeNameEquals(name, sectionName(kB2BodyDef)))
+        createSectionRecord<CB2BodyDefInfo>(ThemeElement::B2BodyDef, name, attributes);
 }

@@ -25,7 +25,8 @@ class CSpriteXml : public CSectionXml {
     void loadClickTagData(std::string_view name, const Attributes& attributes);
     void loadResourcesTagData(std::string_view name, const Attributes& attributes);
     // The "modify" section carries text only.
-    void loadModifierTagData(std::string_view, const Attributes&) {}
+    // The element is understood; its text is what counts (textHandler).
+    void loadModifierTagData(std::string_view name, const Attributes& attributes);
     void loadB2BodyDefTagData(std::string_view name, const Attributes& attributes);
 
   protected:

@@ -72,11 +72,17 @@ void CTextXml::loadSectionData(std::size_t section, std::string_view name, const
 template <typename T>
 void CTextXml::loadActionTagData(std::size_t section, std::string_view name, const Attributes& attributes) {
     // Elements inside an action element are not part of the vocabulary.
-    if (themeNameEquals(name, sectionName(section))) createSectionRecord<T>(name, attributes);
+    static_assert(static_cast<std::size_t>(ThemeElement::ColorFlowAction) -
+                      static_cast<std::size_t>(ThemeElement::TextRoot) ==
+                  kColorFlowAction);
+    const auto element =
+        static_cast<ThemeElement>(static_cast<std::size_t>(ThemeElement::TextRoot) + section);
+    if (themeNameEquals(name, sectionName(section))) createSectionRecord<T>(element, name, attributes);
 }
 
 void CTextXml::loadTextTagData(std::string_view name, const Attributes& attributes) {
-    if (themeNameEquals(name, sectionName(kText))) addAttribute(name, attributes);
+    if (themeNameEquals(name, sectionName(kText)))
+        loadRootAttributes(ThemeElement::TextRoot, name, attributes);
 }
 
 void CTextXml::loadColorActionTagData(std::string_view name, const Attributes& attributes) {
@@ -116,8 +122,8 @@ bool CTextXml::getTextInfo(TextInfo& info) const {
         ENG_LOG_ERROR(kTag, "##### parser text xml failed");
         return false;
     }
-    info.nFlag = getUIntAttribute("flag");
-    info.fMaxDuration = getFloatAttribute("maxDuration");
+    info.nFlag = getUIntAttribute(attr::Text("flag"));
+    info.fMaxDuration = getFloatAttribute(attr::Text("maxDuration"));
     if (info.nFlag == 0) return false;
     const float maxDuration = info.fMaxDuration;
     return getColorActionInfo(info.colorAction, maxDuration) &&
@@ -131,57 +137,57 @@ bool CTextXml::getTextInfo(TextInfo& info) const {
 bool CTextXml::getColorActionInfo(ColorAction& action, float maxDuration) const {
     const CXmlData* record = actionRecord(kColorAction);
     if (!record) return true;
-    action.fDuration = record->getFloatAttribute("duration");
+    action.fDuration = record->getFloatAttribute(attr::ColorAction("duration"));
     if (kColorSpans * action.fDuration > maxDuration) {
         ENG_LOG_ERROR(kTag, "#### Error : ColorAction's fDuration > fMaxDuration");
         return false;
     }
-    action.nNum = record->getIntAttribute("num");
-    action.strColor = record->getAttributeText("color");
+    action.nNum = record->getIntAttribute(attr::ColorAction("num"));
+    action.strColor = record->getAttributeText(attr::ColorAction("color"));
     return true;
 }
 
 bool CTextXml::getPositionActionInfo(PositionAction& action, float maxDuration) const {
     const CXmlData* record = actionRecord(kPositionAction);
     if (!record) return true;
-    action.fDuration = record->getFloatAttribute("duration");
+    action.fDuration = record->getFloatAttribute(attr::PositionAction("duration"));
     if (kPositionSpans * action.fDuration > maxDuration) {
         ENG_LOG_ERROR(kTag, "#### Error : PositionAction's fDuration *2 > fMaxDuration");
         return false;
     }
-    action.nMoveByX = record->getIntAttribute("moveByX");
-    action.nMoveByY = record->getIntAttribute("moveByY");
+    action.nMoveByX = record->getIntAttribute(attr::PositionAction("moveByX"));
+    action.nMoveByY = record->getIntAttribute(attr::PositionAction("moveByY"));
     return true;
 }
 
 bool CTextXml::getScaleActionInfo(ScaleAction& action, float maxDuration) const {
     const CXmlData* record = actionRecord(kScaleAction);
     if (!record) return true;
-    action.fDuration = record->getFloatAttribute("duration");
+    action.fDuration = record->getFloatAttribute(attr::ScaleAction("duration"));
     if (kScaleSpans * action.fDuration > maxDuration) {
         ENG_LOG_ERROR(kTag, "#### Error : ScaleAction's fDuration * 4 > fMaxDuration");
         return false;
     }
-    action.fScaleTo = record->getFloatAttribute("scaleTo");
+    action.fScaleTo = record->getFloatAttribute(attr::ScaleAction("scaleTo"));
     return true;
 }
 
 bool CTextXml::getRotationActionInfo(RotationAction& action, float maxDuration) const {
     const CXmlData* record = actionRecord(kRotationAction);
     if (!record) return true;
-    action.fDuration = record->getFloatAttribute("duration");
+    action.fDuration = record->getFloatAttribute(attr::RotationAction("duration"));
     if (kRotationSpans * action.fDuration > maxDuration) {
         ENG_LOG_ERROR(kTag, "#### Error : RotationAction's fDuration * 4 > fMaxDuration");
         return false;
     }
-    action.nRotateBy = record->getIntAttribute("rotateBy");
+    action.nRotateBy = record->getIntAttribute(attr::RotationAction("rotateBy"));
     return true;
 }
 
 bool CTextXml::getFadeActionInfo(FadeAction& action, float maxDuration) const {
     const CXmlData* record = actionRecord(kFadeAction);
     if (!record) return true;
-    action.fDuration = record->getFloatAttribute("duration");
+    action.fDuration = record->getFloatAttribute(attr::FadeAction("duration"));
     if (kFadeSpans * action.fDuration > maxDuration) {
         ENG_LOG_ERROR(kTag, "#### Error : FadeAction's fDuration > fMaxDuration");
         return false;
@@ -192,27 +198,27 @@ bool CTextXml::getFadeActionInfo(FadeAction& action, float maxDuration) const {
 bool CTextXml::getWaveActionInfo(WaveAction& action, float maxDuration) const {
     const CXmlData* record = actionRecord(kWaveAction);
     if (!record) return true;
-    action.fDuration = record->getFloatAttribute("duration");
+    action.fDuration = record->getFloatAttribute(attr::WaveAction("duration"));
     if (kWaveSpans * action.fDuration > maxDuration) {
         ENG_LOG_ERROR(kTag, "#### Error : WaveAction's fDuration > fMaxDuration");
         return false;
     }
-    action.nNum = record->getIntAttribute("num");
-    action.fAmplitude = record->getFloatAttribute("amplitude");
+    action.nNum = record->getIntAttribute(attr::WaveAction("num"));
+    action.fAmplitude = record->getFloatAttribute(attr::WaveAction("amplitude"));
     return true;
 }
 
 bool CTextXml::getColorFlowActionInfo(ColorFlowAction& action) const {
     const CXmlData* record = actionRecord(kColorFlowAction);
     if (!record) return true;
-    action.fDuration = record->getFloatAttribute("duration");
+    action.fDuration = record->getFloatAttribute(attr::ColorFlowAction("duration"));
     if (action.fDuration < kMinColorFlowDuration) {
         ENG_LOG_ERROR(kTag, "#### Error : ColorFlowAction's fDuration < 0.001");
         return false;
     }
-    action.nFlag = record->getIntAttribute("flag");
-    action.nNum = record->getIntAttribute("num");
-    action.strColor = record->getAttributeText("color");
-    action.nFlowWidth = record->getIntAttribute("flowWidth");
+    action.nFlag = record->getIntAttribute(attr::ColorFlowAction("flag"));
+    action.nNum = record->getIntAttribute(attr::ColorFlowAction("num"));
+    action.strColor = record->getAttributeText(attr::ColorFlowAction("color"));
+    action.nFlowWidth = record->getIntAttribute(attr::ColorFlowAction("flowWidth"));
     return true;
 }

@@ -52,6 +52,18 @@ void CXmlData::copyOriginTo(CXmlData* record) const {
     if (!record) return;
     record->setDiy(m_bDiy);
     record->setRelationPath(m_pRelationPath->getString());
+    record->setSource(m_pSourceFile.get(), m_nSourceLine);
+    record->setSchemaElement(m_eSchemaElement);
+}
+
+const std::string& CXmlData::getSourceFile() const {
+    static const std::string kNone;
+    return m_pSourceFile ? m_pSourceFile->getString() : kNone;
+}
+
+void CXmlData::setSource(eng::String* file, unsigned long line) {
+    m_pSourceFile = file;
+    m_nSourceLine = line;
 }
 
 void CXmlData::copyAttributesTo(CXmlData* record) const {

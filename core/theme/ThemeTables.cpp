@@ -2,62 +2,19 @@
 
 #include <cstring>
 
-const ThemeNameSlot szTagName[kTagNameCount] = {"lwp", "eff", "toucheff", "decorate", "bg"};
+#define THEME_NAME_SLOT(name) #name,
 
-const ThemeNameSlot szSpiteXmlTag[kSpiteXmlTagCount] = {"sprite", "click", "res", "modify", "b2BodyDef"};
+const ThemeNameSlot szTagName[kTagNameCount] = {THEME_LOCKER_SECTIONS(THEME_NAME_SLOT)};
+const ThemeNameSlot szSpiteXmlTag[kSpiteXmlTagCount] = {THEME_SPRITE_SECTIONS(THEME_NAME_SLOT)};
+const ThemeNameSlot szEffectTag[kEffectTagCount] = {THEME_EFFECT_SECTIONS(THEME_NAME_SLOT)};
+const ThemeNameSlot szTextTag[kTextTagCount] = {THEME_TEXT_SECTIONS(THEME_NAME_SLOT)};
+const ThemeNameSlot szSpriteModifierType[kSpriteModifierTypeCount] = {
+    THEME_SPRITE_MODIFIER_TYPES(THEME_NAME_SLOT)};
+const ThemeNameSlot szParticleType[kParticleTypeCount] = {THEME_PARTICLE_TYPES(THEME_NAME_SLOT)};
+const ThemeNameSlot szInitializerType[kInitializerTypeCount] = {THEME_INITIALIZER_TYPES(THEME_NAME_SLOT)};
+const ThemeNameSlot szModifierType[kModifierTypeCount] = {THEME_MODIFIER_TYPES(THEME_NAME_SLOT)};
 
-const ThemeNameSlot szEffectTag[kEffectTagCount] = {"eff", "particle", "initializer", "modify"};
-
-const ThemeNameSlot szTextTag[kTextTagCount] = {"text",        "colorAction",    "positionAction",
-                                                "scaleAction", "rotationAction", "fadeAction",
-                                                "waveAction",  "colorFlowAction"};
-
-const ThemeNameSlot szSpriteModifierType[kSpriteModifierTypeCount] = {"ParallelEntitymodify",
-                                                                      "SequenceEntitymodify",
-                                                                      "LoopEntitymodify",
-                                                                      "Pathmodify",
-                                                                      "Rotationmodify",
-                                                                      "Scalemodify",
-                                                                      "Movemodify",
-                                                                      "Alphamodify",
-                                                                      "Delaymodify",
-                                                                      "Colormodify",
-                                                                      "MoveBymodify",
-                                                                      "MoveTomodify",
-                                                                      "Show",
-                                                                      "Hide",
-                                                                      "Blink",
-                                                                      "FadeIn",
-                                                                      "FadeOut",
-                                                                      "Place",
-                                                                      "BezierTo",
-                                                                      "BezierBy",
-                                                                      "SkewTo",
-                                                                      "SkewBy",
-                                                                      "JumpTo",
-                                                                      "JumpBy",
-                                                                      "FadeOutTRTiles",
-                                                                      "FadeOutBLTiles",
-                                                                      "FadeOutUpTiles",
-                                                                      "FadeOutDownTiles",
-                                                                      "TurnOffTiles",
-                                                                      "SplitRows",
-                                                                      "SplitCols",
-                                                                      "PageTurn3D",
-                                                                      "Waves3D"};
-
-const ThemeNameSlot szParticleType[kParticleTypeCount] = {
-    "PointParticleEmitter", "CircleOutlineParticleEmitter", "CircleParticleEmitter",
-    "RectangleOutlineParticleEmitter", "RectangleParticleEmitter"};
-
-const ThemeNameSlot szInitializerType[kInitializerTypeCount] = {
-    "ExpireParticleInitializer",        "AccelerationParticleInitializer", "AlphaInitializer",
-    "BlendFunctionParticleInitializer", "ColorParticleInitializer",        "GravityParticleInitializer",
-    "RotationParticleInitializer",      "ScaleParticleInitializer",        "VelocityParticleInitializer"};
-
-const ThemeNameSlot szModifierType[kModifierTypeCount] = {"AlphaParticlemodify", "ColorParticlemodify",
-                                                          "OffCameraExpireParticlemodify",
-                                                          "RotationParticlemodify", "ScaleParticlemodify"};
+#undef THEME_NAME_SLOT
 
 namespace {
 char foldAscii(char c) {

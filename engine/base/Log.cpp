@@ -1,5 +1,6 @@
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -19,6 +20,8 @@ struct LogState {
 };
 
 thread_local bool t_silenced = false;
+thread_local const ScopedLogSource* t_source = nullptr;
+std::atomic<unsigned long> g_errorLines{0};
 
 LogState& state() {
     static LogState* instance = new LogState();  // outlives static destructors that still log
@@ -27,10 +30,14 @@ LogState& state() {
 
 [[maybe_unused]] const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "D";
-        case LogLevel::Info: return "I";
-        case LogLevel::Warning: return "W";
-        case LogLevel::Error: return "E";
+        case LogLevel::Debug:
+            return "D";
+        case LogLevel::Info:
+            return "I";
+        case LogLevel::Warning:
+            return "W";
+        case LogLevel::Error:
+            return "E";
     }
     return "?";
 }
@@ -56,6 +63,24 @@ void setThreadLogSilenced(bool silenced) {
     t_silenced = silenced;
 }
 
+ScopedLogSource::ScopedLogSource(std::string_view file, unsigned long line)
+    : outer_(t_source), file_(file), line_(line) {
+    t_source = this;
+}
+
+ScopedLogSource::~ScopedLogSource() {
+    t_source = outer_;
+}
+
+std::string ScopedLogSource::currentSuffix() {
+    if (!t_source || t_source->file_.empty()) return {};
+    return " (" + std::string(t_source->file_) + ":" + std::to_string(t_source->line_) + ")";
+}
+
+unsigned long errorLineCount() {
+    return g_errorLines.load(std::memory_order_relaxed);
+}
+
 void logMessageV(LogLevel level, const char* tag, const char* format, va_list args) {
     if (t_silenced) return;
     constexpr std::size_t kInlineLength = 512;
@@ -75,6 +100,14 @@ void logMessageV(LogLevel level, const char* tag, const char* format, va_list ar
     }
     std::string_view message(text, static_cast<std::size_t>(length));
     if (!message.empty() && message.back() == '\n') message.remove_suffix(1);
+    std::string withSource;
+    if (level == LogLevel::Error) {
+        g_errorLines.fetch_add(1, std::memory_order_relaxed);
+        if (t_source) {
+            withSource = std::string(message) + ScopedLogSource::currentSuffix();
+            message = withSource;
+        }
+    }
 
     std::lock_guard lock(state().mutex);
     if (level < state().minimum) return;

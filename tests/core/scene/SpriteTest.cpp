@@ -122,6 +122,9 @@ TEST_F(SpriteTest, UnknownKindsBuildNothingAndMissingPicturesFail) {
                                      spriteDirectory("grid"), 1080, 1920));
     EXPECT_EQ(layer_->getDecorations()->count(), 0u);
     EXPECT_EQ(log.count("#### Error : cannot load picture"), 1u);
+    // The line names the record it came from: the resource item of missing.xml.
+    EXPECT_TRUE(log.contains("nothere.png (" + spriteDirectory("grid") + "missing.xml:1)"));
+    EXPECT_TRUE(log.contains("#### Error : unknown sprite type"));
 }
 
 TEST_F(SpriteTest, CompositePartsAsTheirRecordsSay) {

@@ -251,6 +251,42 @@ TEST(LockerXml, EveryRecordCarriesTheParsersOrigin) {
     EXPECT_EQ(background->getResourceSegment(), relation);
 }
 
+// Records say where they were read, so that the builders' error lines can name the line.
+TEST(LockerXml, RecordsRememberTheirFileLineAndSchemaElement) {
+    CLockerXml* locker = CLockerXml::create(false);
+    const std::string file = lockerFixture("lwp.xml");
+    ASSERT_TRUE(locker->loadDataFromFile(file, ""));
+    CBackgroundInfo* background = locker->getBackgroundInfo();
+    CDecorationInfo* decorations = locker->getDecorationInfo();
+    const struct {
+        const CXmlData* record;
+        unsigned long line;
+        ThemeElement element;
+    } cases[] = {
+        {locker, 2, ThemeElement::LockerRoot},
+        {background, 3, ThemeElement::Background},
+        {background->getImageChildObject(1), 5, ThemeElement::BackgroundImage},
+        {locker->getEffectInfo()->getChildObject(1), 9, ThemeElement::EffectItem},
+        {decorations->getChildObject(0), 12, ThemeElement::DecorationSprite},
+        {decorations->getChildObject(2), 14, ThemeElement::DecorationText},
+        {decorations->getChildObject(3), 16, ThemeElement::DecorationSprite},
+        {locker->getTouchEffect(), 18, ThemeElement::TouchEffect},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_NE(c.record, nullptr);
+        EXPECT_EQ(c.record->getSourceFile(), file);
+        EXPECT_EQ(c.record->getSourceLine(), c.line);
+        EXPECT_EQ(c.record->getSchemaElement(), c.element);
+    }
+    // A clone is still the record read there: a DIY copy names its sub-theme's file.
+    CBackgroundImageInfo* copy = background->getImageChildObject(1)->clone();
+    EXPECT_EQ(copy->getSourceFile(), file);
+    EXPECT_EQ(copy->getSourceLine(), 5u);
+    EXPECT_EQ(copy->getSchemaElement(), ThemeElement::BackgroundImage);
+    EXPECT_EQ(CBackgroundImageInfo::create()->getSourceFile(), "");
+}
+
 TEST(LockerXml, FailedLoadsLogAndKeepWhatWasRead) {
     struct Case {
         const char* path;

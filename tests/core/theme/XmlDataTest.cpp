@@ -125,7 +125,7 @@ class ProbeXml : public CSectionXml {
     void loadSectionData(std::size_t section, std::string_view name, const Attributes& attributes) override {
         events.push_back(std::to_string(section) + ":" + std::string(name));
         if (section == 0 && themeNameEquals(name, "root")) addAttribute(name, attributes);
-        if (section == 1 && themeNameEquals(name, "list")) createSectionRecord<CXmlData>(name, attributes);
+        if (section == 1 && themeNameEquals(name, "list")) createSectionRecord<CXmlData>(ThemeElement::Count, name, attributes);
     }
     void loadOtherTagData(std::string_view name, const Attributes&) override {
         events.push_back("-:" + std::string(name));
