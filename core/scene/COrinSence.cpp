@@ -15,6 +15,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/DecodedImageCache.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
@@ -103,16 +104,24 @@ COrinSence* COrinSence::buildThemeLayer(const std::string& lockerXmlPath, const 
     if (!layer) return nullptr;
     if (!layer->GeneralSence(lockerXmlPath, themeRoot)) return nullptr;
     COrinSence* built = layer->BuildSence(sceneType, lockType);
-    if (built) built->dropSpritesWithoutPictures(uploads.finish());
+    if (built) built->leaveOutUndecodedPictures(uploads.finish());
     return built;
 }
 
-void COrinSence::dropSpritesWithoutPictures(const std::vector<eng::RefPtr<eng::Texture2D>>& failed) {
-    if (failed.empty()) return;
+void COrinSence::whenPictureFails(eng::Texture2D* picture, std::function<void()> leaveOut) {
+    if (picture && picture->isDeferred()) m_whenPictureFails.emplace_back(picture, std::move(leaveOut));
+}
+
+void COrinSence::leaveOutUndecodedPictures(const std::vector<eng::RefPtr<eng::Texture2D>>& failed) {
     const auto hasFailed = [&failed](const eng::Texture2D* texture) {
         return std::any_of(failed.begin(), failed.end(),
                            [texture](const auto& f) { return f.get() == texture; });
     };
+    std::vector<std::pair<eng::RefPtr<eng::Texture2D>, std::function<void()>>> said;
+    said.swap(m_whenPictureFails);
+    for (const auto& [picture, leaveOut] : said)
+        if (hasFailed(picture.get())) leaveOut();
+    if (failed.empty()) return;
     std::vector<eng::RefPtr<eng::Sprite>> dropped;
     std::vector<eng::Node*> pending(getChildren().begin(), getChildren().end());
     while (!pending.empty()) {

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -107,9 +108,15 @@ class COrinSence : public eng::Layer {
     static int FindOutTheMinValue(int a, int b, int c, int d);
 
     // --- what the builders made ------------------------------------------------------------------
-    // After a build's deferred uploads: leaves out each sprite whose picture turned out not to
-    // decode (and its names), as if its builder had failed, instead of a transparent sprite.
-    void dropSpritesWithoutPictures(const std::vector<eng::RefPtr<eng::Texture2D>>& failed);
+    // A build hands its builders pictures sized from their headers and uploads the pixels at its
+    // end. Where a builder decides what a picture that cannot be loaded costs (a picture left out
+    // of a sequence, an effect not built), it says here what to leave out should this picture
+    // turn out not to decode after all. Nothing is kept for a picture decoded already.
+    void whenPictureFails(eng::Texture2D* picture, std::function<void()> leaveOut);
+    // After the build's uploads: does what was said for each picture that did not decode, then
+    // leaves out every other sprite showing one (and its names), as if its builder had failed,
+    // instead of something transparent.
+    void leaveOutUndecodedPictures(const std::vector<eng::RefPtr<eng::Texture2D>>& failed);
     eng::Array* getBackgrounds() const { return m_pBackgrounds.get(); }
     eng::Array* getEffects() const { return m_pEffects.get(); }
     eng::Array* getDecorations() const { return m_pDecorations.get(); }
@@ -203,6 +210,7 @@ class COrinSence : public eng::Layer {
     eng::RefPtr<eng::Array> m_pBackgrounds;
     eng::RefPtr<eng::Array> m_pDecorations;
     eng::RefPtr<CLockerXml> m_pLockerXml;
+    std::vector<std::pair<eng::RefPtr<eng::Texture2D>, std::function<void()>>> m_whenPictureFails;
     std::string m_themeRoot;
     int m_iSceneType = kSceneTypeWallpaper;
 };

@@ -15,6 +15,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Texture2D.h"
 
 namespace {
 
@@ -128,6 +129,16 @@ bool COrinSence::GeneralBakcgrounds(CBackgroundInfo* section) {
     }
     QMBackgroundSprite* sequence = QMBackgroundSprite::create(frames.get(), duration, action);
     sequence->setTag(kTagSequence);
+    // A picture that does not decode after all is left out, as a missing one is.
+    for (const auto& frame : *frames) {
+        eng::RefPtr<eng::Sprite> sprite(static_cast<eng::Sprite*>(frame.get()));
+        whenPictureFails(
+            sprite->getTexture(), [sequence = eng::RefPtr<QMBackgroundSprite>(sequence), sprite] {
+                ENG_LOG_ERROR(kTag, "#### Error : %s does not decode; it is left out of the picture sequence",
+                              sprite->getTexture()->getSourceFile().c_str());
+                sequence->removeFrame(sprite.get());
+            });
+    }
     m_pBackgrounds->addObject(sequence);
     return true;
 }

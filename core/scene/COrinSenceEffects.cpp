@@ -207,6 +207,14 @@ bool COrinSence::BuildEffects(const std::string& effectFile, bool intoDecoration
     initModifier(file.get(), system, width, height);
 
     (intoDecorations ? m_pDecorations : m_pEffects)->addObject(system);
+    // A particle picture that does not decode after all fails the effect, as a missing one does.
+    whenPictureFails(texture, [this, system = eng::RefPtr<eng::ParticleSystemQuad>(system), effectFile, src] {
+        ENG_LOG_ERROR(kTag,
+                      "#### Error : effect %s: particle picture '%s' does not decode; the effect is left out",
+                      effectFile.c_str(), src.c_str());
+        for (eng::Array* list : {m_pEffects.get(), m_pDecorations.get()}) list->removeObject(system.get());
+        system->removeFromParent();
+    });
     return true;
 }
 

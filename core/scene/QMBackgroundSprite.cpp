@@ -29,6 +29,11 @@ QMBackgroundSprite* QMBackgroundSprite::create(eng::Array* frames, float frameDu
     return node;
 }
 
+void QMBackgroundSprite::removeFrame(eng::Node* frame) {
+    m_pFrames->removeObject(frame);
+    m_iFrameCount = static_cast<int>(m_pFrames->count());
+}
+
 eng::Node* QMBackgroundSprite::frameAt(int index) const {
     return static_cast<eng::Node*>(m_pFrames->objectAtIndex(static_cast<std::size_t>(index)));
 }

@@ -24,6 +24,10 @@ class QMBackgroundSprite : public eng::Node {
     // The modifier step, also its own completion callback.
     void onFinishAction();
 
+    // Takes a picture out of the sequence before it first enters the stage, as if it had never
+    // been in the file (its picture did not decode after all).
+    void removeFrame(eng::Node* frame);
+
     int getCurrentIndex() const { return m_iCurrentIndex; }
     int getFrameCount() const { return m_iFrameCount; }
     int getZCounter() const { return m_iZCounter; }

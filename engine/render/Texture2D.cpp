@@ -106,7 +106,7 @@ GLuint Texture2D::getName() const {
 }
 
 bool Texture2D::resolveDeferred() {
-    if (!deferred_) return true;
+    if (!deferred_) return !undecoded_;
     deferred_ = false;
     // The whole picture, into storage made once.
     const auto fill = [this](const void* pixels) {
@@ -136,6 +136,7 @@ bool Texture2D::resolveDeferred() {
                       image.getWidth(), image.getHeight(), pixelsWide_, pixelsHigh_);
     std::vector<uint8_t> clear(byteSize(), 0);
     fill(clear.data());
+    undecoded_ = true;
     return false;
 }
 

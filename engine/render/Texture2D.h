@@ -38,7 +38,9 @@ class Texture2D : public Ref {
     GLuint getName() const;
     bool isDeferred() const { return deferred_; }
     // Uploads a deferred texture's pixels now; false when its file no longer decodes (or
-    // changed size), which leaves the texture transparent. True for any other texture.
+    // changed size), which leaves the texture transparent, and again on every later call, so a
+    // texture first used before the end of its build is still reported. True for any other
+    // texture.
     bool resolveDeferred();
     int getPixelsWide() const { return pixelsWide_; }
     int getPixelsHigh() const { return pixelsHigh_; }
@@ -92,6 +94,8 @@ class Texture2D : public Ref {
     bool antiAlias_ = true;
     bool repeat_ = false;
     bool deferred_ = false;
+    // A deferred texture whose pixels never came.
+    bool undecoded_ = false;
     PixelFormat format_ = PixelFormat::RGBA8888;
     std::string sourceFile_;
     std::vector<uint8_t> keptPixels_;

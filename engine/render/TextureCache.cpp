@@ -6,6 +6,7 @@
 #include "engine/platform/Image.h"
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace eng {
@@ -128,8 +129,10 @@ std::vector<RefPtr<Texture2D>> TextureCache::resolveDeferred() {
     using Holding = DecodedImageCache::Holding;
     DecodedImageCache& decodes = DecodedImageCache::getInstance();
     std::vector<RefPtr<Texture2D>> failed;
+    // Each failure once, also for a texture resolved early (at its first use) or by a pass below.
     const auto resolve = [&failed](const RefPtr<Texture2D>& texture) {
-        if (!texture->resolveDeferred()) failed.push_back(texture);
+        if (!texture->resolveDeferred() && std::find(failed.begin(), failed.end(), texture) == failed.end())
+            failed.push_back(texture);
     };
     // Already decoded first, then the queued ones here, while the workers finish theirs.
     for (Holding wanted : {Holding::Ready, Holding::Queued, Holding::Nothing})

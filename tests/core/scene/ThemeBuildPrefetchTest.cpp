@@ -3,9 +3,12 @@
 // same frames pixel for pixel.
 #include "core/host/HostCaches.h"
 #include "core/scene/COrinSence.h"
+#include "core/scene/QMBackgroundSprite.h"
 #include "engine/Director.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/particles/ParticleSystemQuad.h"
 #include "engine/platform/DecodedImageCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -145,6 +148,69 @@ TEST_F(ThemeBuildPrefetchTest, SpritesWithBrokenPicturesAreLeftOut) {
         for (const char* picture : {"/bg.png", "/bad/bad.png"})
             EXPECT_EQ(log.count("cannot decode picture " + eng::FileUtils::normalizePath(root) + picture),
                       1u);
+    }
+}
+
+// Pictures damaged in their last data chunk are known to be bad only at the end of the build:
+// each is then left out as the Parts decide for a picture that cannot be loaded. The cycling
+// background cycles through the others (its turn no longer shows the picture under it), the
+// effect with such a particle picture is not built, the sprite with one is left out.
+TEST_F(ThemeBuildPrefetchTest, DamagedPicturesAreLeftOutAsMissingOnes) {
+    const std::string root = testsupport::fixturePath("scene/damaged-pictures");
+    const std::string prefix = eng::FileUtils::normalizePath(root) + "/";
+    const testsupport::Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    for (const bool workers : {false, true}) {
+        SCOPED_TRACE(workers);
+        eng::DecodedImageCache::getInstance().setMaxBytes(workers ? eng::DecodedImageCache::kDefaultMaxBytes
+                                                                  : 0);
+        HostCaches::purgeTextures();
+        eng::AutoreleasePool pool;
+        eng::Director* director = eng::Director::getInstance();
+        director->reset();
+        testsupport::LogCapture log;
+        COrinSence* layer =
+            COrinSence::buildThemeLayer(root + "/lwp.xml", root, COrinSence::kSceneTypeWallpaper, 0);
+        ASSERT_NE(layer, nullptr);
+
+        ASSERT_EQ(layer->getBackgrounds()->count(), 1u);
+        auto* sequence = dynamic_cast<QMBackgroundSprite*>(layer->getBackgrounds()->objectAtIndex(0));
+        ASSERT_NE(sequence, nullptr);
+        ASSERT_EQ(sequence->getFrameCount(), 2);
+        std::vector<std::string> pictures;
+        for (const auto& frame : *sequence->getFrames())
+            pictures.push_back(static_cast<eng::Sprite*>(frame.get())->getTexture()->getSourceFile());
+        EXPECT_EQ(pictures, (std::vector<std::string>{prefix + "red.png", prefix + "blue.png"}));
+        EXPECT_EQ(log.count("damaged.png does not decode; it is left out of the picture sequence"), 1u);
+
+        ASSERT_EQ(layer->getEffects()->count(), 1u);
+        auto* glow = dynamic_cast<eng::ParticleSystemQuad*>(layer->getEffects()->objectAtIndex(0));
+        ASSERT_NE(glow, nullptr);
+        EXPECT_EQ(glow->getTexture()->getSourceFile(), prefix + "glow/dot.png");
+        EXPECT_EQ(
+            log.count("spark/eff.xml: particle picture 'dot.png' does not decode; the effect is left out"),
+            1u);
+
+        EXPECT_NE(layer->ownDecorationObjects()->objectForKey("good"), nullptr);
+        EXPECT_EQ(layer->ownDecorationObjects()->objectForKey("bad"), nullptr);
+        EXPECT_EQ(log.count("bad.png does not decode; its sprite is left out"), 1u);
+        // The background, the one effect and the good sprite.
+        EXPECT_EQ(layer->getChildrenCount(), 3u);
+
+        // The pictures take turns every 0.5 s: red, blue, red; a corner shows the background.
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(layer);
+        director->runWithScene(scene);
+        std::vector<testsupport::Rgba> turns;
+        for (int frame = 0; frame <= 32; ++frame) {
+            director->stepFrame(frame == 0 ? 0.0f : kFrameTime);
+            if (frame % 16 != 0) continue;
+            eng::Renderer::getInstance().flush();
+            std::vector<uint8_t> rgba;
+            ASSERT_TRUE(view_->readPixels(rgba));
+            turns.push_back(testsupport::pixelAt(rgba, kWidth, 4, 4));
+        }
+        EXPECT_EQ(turns, (std::vector<testsupport::Rgba>{red, blue, red}));
+        director->reset();
     }
 }
 

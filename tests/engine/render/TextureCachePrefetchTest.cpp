@@ -219,10 +219,12 @@ TEST_F(TextureCachePrefetchTest, DeferredTexturesEqualColdOnes) {
 
 // A picture whose header is sound but whose data is not becomes a transparent texture of its
 // size, handed back by finish() for the scene's maker to leave out; its lines are logged once.
-// A picture without a sound header is refused at once, as outside the scope.
+// A picture without a sound header is refused at once, as outside the scope. A texture drawn
+// (so uploaded) before the end is handed back all the same.
 TEST_F(TextureCachePrefetchTest, DeferredBrokenPictureIsReportedOnce) {
-    for (const bool workers : {true, false}) {
-        SCOPED_TRACE(workers);
+    for (const auto [workers, usedEarly] :
+         {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
+        SCOPED_TRACE(testing::Message() << "workers " << workers << ", used early " << usedEarly);
         TextureCache::getInstance().removeAllTextures();
         DecodedImageCache::getInstance().setMaxBytes(workers ? DecodedImageCache::kDefaultMaxBytes : 0);
         testsupport::LogCapture log;
@@ -236,6 +238,7 @@ TEST_F(TextureCachePrefetchTest, DeferredBrokenPictureIsReportedOnce) {
             EXPECT_TRUE(broken->isDeferred());
             EXPECT_EQ(TextureCache::getInstance().addImage(fixture("notes.txt")), nullptr);
             EXPECT_NE(TextureCache::getInstance().addImage(fixture("rgb8.png")), nullptr);
+            if (usedEarly) EXPECT_NE(broken->getName(), 0u);
             failed = uploads.finish();
         }
         ASSERT_EQ(failed.size(), 1u);
