@@ -352,6 +352,23 @@ std::vector<uint8_t> unpremultiplied(const std::vector<uint8_t>& rgba) {
     return out;
 }
 
+// RGBA rows from the top written as PNG (with channels 3 the alpha is dropped) or JPEG.
+bool writePicture(FILE* file, Image::Format format, const uint8_t* rgba, int width, int height, int channels,
+                  char* message) {
+    if (format == Image::Format::JPEG) return writeJpegRaw(file, rgba, width, height, message);
+    std::vector<uint8_t> packed;
+    const uint8_t* base = rgba;
+    if (channels == 3) {
+        packed.resize(std::size_t(width) * height * 3);
+        for (std::size_t i = 0, n = std::size_t(width) * height; i < n; ++i)
+            std::memcpy(&packed[i * 3], &rgba[i * 4], 3);
+        base = packed.data();
+    }
+    std::vector<const uint8_t*> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) rows[y] = base + std::size_t(y) * width * channels;
+    return writePngRaw(file, rows.data(), width, height, channels, message, kMessageSize);
+}
+
 bool decodePngData(const uint8_t* data, std::size_t size, Image::Decoded& decoded, RowStream* stream) {
     // The header is checked before libpng allocates anything for the picture.
     if (size < kPngHeaderBytes || std::memcmp(data + 12, "IHDR", 4) != 0) {
@@ -651,21 +668,10 @@ bool Image::saveToFile(const std::string& path, bool toRGB) const {
         const std::vector<uint8_t> straight =
             premultiplied_ ? unpremultiplied(pixels_) : std::vector<uint8_t>{};
         const std::vector<uint8_t>& source = premultiplied_ ? straight : pixels_;
-        const int channels = toRGB ? 3 : 4;
-        std::vector<uint8_t> packed;
-        const uint8_t* base = source.data();
-        if (channels == 3) {
-            packed.resize(std::size_t(width_) * height_ * 3);
-            for (std::size_t i = 0, n = std::size_t(width_) * height_; i < n; ++i)
-                std::memcpy(&packed[i * 3], &source[i * 4], 3);
-            base = packed.data();
-        }
-        std::vector<const uint8_t*> rows(static_cast<std::size_t>(height_));
-        for (int y = 0; y < height_; ++y) rows[y] = base + std::size_t(y) * width_ * channels;
-        ok = writePngRaw(file, rows.data(), width_, height_, channels, message, sizeof message);
+        ok = writePicture(file, format, source.data(), width_, height_, toRGB ? 3 : 4, message);
     } else {
         // Premultiplied colour is the picture over black, which is what an opaque format shows.
-        ok = writeJpegRaw(file, pixels_.data(), width_, height_, message);
+        ok = writePicture(file, format, pixels_.data(), width_, height_, 3, message);
     }
     if (std::fflush(file) != 0) ok = false;
     if (std::fclose(file) != 0) ok = false;
@@ -676,6 +682,24 @@ bool Image::saveToFile(const std::string& path, bool toRGB) const {
         ENG_LOG_ERROR(kTag, "cannot write %s: %s", path.c_str(), message[0] ? message : "write error");
     }
     if (!ok) unlink(temporary.c_str());
+    return ok;
+}
+
+bool Image::encodeOpaque(Format format, const uint8_t* rgba, int width, int height,
+                         std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    ENG_FAIL_COND_V(format != Format::PNG && format != Format::JPEG, false);
+    ENG_FAIL_COND_V(rgba == nullptr || width <= 0 || height <= 0, false);
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    FILE* file = open_memstream(&buffer, &size);
+    if (!file) return false;
+    char message[kMessageSize] = "";
+    bool ok = writePicture(file, format, rgba, width, height, 3, message);
+    if (std::fclose(file) != 0) ok = false;
+    if (ok) bytes.assign(buffer, buffer + size);
+    std::free(buffer);
+    if (!ok) ENG_LOG_ERROR(kTag, "cannot encode a picture: %s", message[0] ? message : "out of memory");
     return ok;
 }
 

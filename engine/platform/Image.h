@@ -66,6 +66,10 @@ class Image : public Ref {
     // Written to a temporary name in the same directory and renamed, so a reader never sees
     // half a file. PNG keeps alpha unless toRGB; JPEG never has alpha.
     bool saveToFile(const std::string& path, bool toRGB = false) const;
+    // An opaque frame (RGBA rows from the top, alpha ignored) as PNG or JPEG bytes in memory:
+    // what a preview sends without touching the disk. False (with a log line) when it fails.
+    static bool encodeOpaque(Format format, const uint8_t* rgba, int width, int height,
+                             std::vector<uint8_t>& bytes);
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }

@@ -1,6 +1,7 @@
 #include "tools/themecore/CommandLine.h"
 
 #include "engine/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Image.h"
 
@@ -17,6 +18,17 @@ namespace themecore {
 namespace {
 constexpr int kMaxFrameSide = 8192;
 
+bool namesCommand(const std::string& commands, const std::string& command) {
+    std::size_t start = 0;
+    while (start <= commands.size()) {
+        std::size_t end = commands.find(' ', start);
+        if (end == std::string::npos) end = commands.size();
+        if (commands.compare(start, end - start, command) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 std::vector<OptionSpec>& optionTable() {
     static std::vector<OptionSpec> table;
     return table;
@@ -30,7 +42,7 @@ const bool kCommonOptionsRegistered = [] {
                         why = "expected WIDTHxHEIGHT between 1 and 8192, got '" + value + "'";
                         return false;
                     }});
-    registerOption({"", "--out", "PATH",
+    registerOption({"render shot", "--out", "PATH",
                     "output: a directory for render (default out), a .png/.jpg file for shot",
                     [](Job& job, const std::string& value, std::string& why) {
                         if (value.empty()) {
@@ -80,7 +92,8 @@ std::vector<const OptionSpec*> optionsFor(const std::string& command) {
     std::vector<const OptionSpec*> result;
     for (const OptionSpec& spec : optionTable()) {
         // Options without a command belong to the commands that draw frames, not to lint.
-        if ((spec.command.empty() && command != "lint") || spec.command == command) result.push_back(&spec);
+        if ((spec.command.empty() && command != "lint") || namesCommand(spec.command, command))
+            result.push_back(&spec);
     }
     return result;
 }
@@ -121,13 +134,25 @@ bool parseArguments(Job& job, const std::vector<std::string>& args, std::vector<
             value = args[++i];
         }
         std::string why;
-        if (!spec->apply(job, value, why)) {
+        if (!applyOption(job, *spec, value, why)) {
             fail(kExitUsage, job.command + " " + name, why);
             return false;
         }
-        job.values[name] = value;
     }
     return true;
+}
+
+bool applyOption(Job& job, const OptionSpec& spec, const std::string& value, std::string& why) {
+    if (!spec.apply(job, value, why)) return false;
+    job.values[spec.name] = value;
+    return true;
+}
+
+const OptionSpec* findOption(const std::string& command, const std::string& name) {
+    for (const OptionSpec* spec : optionsFor(command)) {
+        if (spec->name == name) return spec;
+    }
+    return nullptr;
 }
 
 int fail(int status, const std::string& what, const std::string& why) {
@@ -223,6 +248,19 @@ std::string absolutePath(const std::string& path) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     return error ? path : absolute.lexically_normal().string();
+}
+
+// The packaged pictures: beside the installed tool, else those generated in the build tree.
+void setAssetRoot(const char* argv0) {
+    std::error_code error;
+    std::filesystem::path beside = std::filesystem::absolute(argv0, error).parent_path() / "assets";
+    // In the build tree "assets" beside the tool is the picture generator's own build folder:
+    // only a folder holding the "lwp" pictures is an asset root.
+    if (!error && std::filesystem::is_directory(beside / "lwp", error)) {
+        eng::FileUtils::getInstance().setAssetRoot(beside.string());
+    } else {
+        eng::FileUtils::getInstance().setAssetRoot(THEMECORE_ASSET_DIR);
+    }
 }
 
 }  // namespace themecore

@@ -48,7 +48,9 @@ struct Job {
 };
 
 struct OptionSpec {
-    std::string command;    // "render", "shot", or "" for both
+    // "render", "render preview" (the commands, separated by spaces), or "" for every command
+    // that draws frames (render, shot, preview).
+    std::string command;
     std::string name;       // "--frames"
     std::string valueName;  // "N"; empty for a flag
     std::string help;
@@ -68,6 +70,10 @@ std::vector<const OptionSpec*> optionsFor(const std::string& command);
 // Fills job from the arguments after the command name; on a usage error prints the line and
 // returns false. Positional arguments are collected in order.
 bool parseArguments(Job& job, const std::vector<std::string>& args, std::vector<std::string>& positional);
+// One option applied as parseArguments applies it, with no line printed: false with why for a
+// bad value (a program that takes options from elsewhere than its command line).
+bool applyOption(Job& job, const OptionSpec& spec, const std::string& value, std::string& why);
+const OptionSpec* findOption(const std::string& command, const std::string& name);
 
 // "themecore: what: why" on stderr, and the status to return.
 int fail(int status, const std::string& what, const std::string& why);
@@ -85,6 +91,9 @@ eng::GLView* startHeadless(const Job& job);
 bool writeFrame(eng::GLView* view, const std::string& path, std::string& why);
 // Frame pixels of the job's size (RGBA, top row first) written as PNG or JPEG.
 bool writePixels(const Job& job, const std::vector<uint8_t>& rgba, const std::string& path, std::string& why);
+// The packaged pictures for a program started as argv0: the "assets" folder beside it when that
+// holds them, else those drawn into the build tree.
+void setAssetRoot(const char* argv0);
 // Makes a relative path absolute against the working directory, as the user meant it.
 std::string absolutePath(const std::string& path);
 

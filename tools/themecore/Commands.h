@@ -9,5 +9,8 @@ namespace themecore {
 int runRender(const std::vector<std::string>& args);
 int runShot(const std::vector<std::string>& args);
 int runLint(const std::vector<std::string>& args);
+int runPreview(const std::vector<std::string>& args);
+// The live preview program that runPreview hands over to: beside the running tool.
+std::string previewProgramPath();
 
 }  // namespace themecore

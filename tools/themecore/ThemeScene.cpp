@@ -53,19 +53,21 @@ std::string defaultThemeRoot() {
     return {};
 }
 
-eng::Scene* createThemeScene(const Job& job) {
+eng::Scene* createThemeScene(const Job& job, std::string* why) {
     std::string root = job.input.empty() ? defaultThemeRoot() : absolutePath(job.input);
     const std::string what =
         job.command + " " + (job.input.empty() ? std::string("(default theme)") : job.input);
-    if (root.empty()) {
-        fail(kExitFailed, what, "the default theme is not installed beside the tool");
+    auto failed = [&](const char* reason) -> eng::Scene* {
+        if (why) {
+            *why = reason;
+        } else {
+            fail(kExitFailed, what, reason);
+        }
         return nullptr;
-    }
+    };
+    if (root.empty()) return failed("the default theme is not installed beside the tool");
     root = eng::FileUtils::normalizePath(root);
-    if (!hasRootFile(root)) {
-        fail(kExitFailed, what, "no lwp.xml in the theme directory");
-        return nullptr;
-    }
+    if (!hasRootFile(root)) return failed("no lwp.xml in the theme directory");
     int sceneType = COrinSence::kSceneTypeWallpaper;
     int lockType = 0;
     if (auto it = job.values.find("--lock-type"); it != job.values.end()) {
@@ -74,10 +76,7 @@ eng::Scene* createThemeScene(const Job& job) {
     }
     eng::Scene* scene = eng::Scene::create();
     COrinSence* layer = COrinSence::buildThemeLayer(root + "/lwp.xml", root, sceneType, lockType);
-    if (!scene || !layer) {
-        fail(kExitFailed, what, "lwp.xml cannot be loaded");
-        return nullptr;
-    }
+    if (!scene || !layer) return failed("lwp.xml cannot be loaded");
     scene->addChild(layer);
     return scene;
 }

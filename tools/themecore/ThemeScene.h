@@ -14,7 +14,8 @@ struct Job;
 
 // The default theme's root, or "" when none is found.
 std::string defaultThemeRoot();
-// nullptr after printing the error line.
-eng::Scene* createThemeScene(const Job& job);
+// nullptr after printing the error line; with `why`, the reason goes there instead of being
+// printed (a program that shows it elsewhere).
+eng::Scene* createThemeScene(const Job& job, std::string* why = nullptr);
 
 }  // namespace themecore

@@ -1,6 +1,6 @@
-// themecore render|shot --time YYYY-MM-DDTHH:MM:SS and render --battery LEVEL[,charging]: the
-// moment the clocks show (local time, TZ honoured; it then runs on with the frames) and the
-// battery state the host would report through "BatteryChange".
+// themecore render|shot|preview --time YYYY-MM-DDTHH:MM:SS and render|preview --battery
+// LEVEL[,charging]: the moment the clocks show (local time, TZ honoured; it then runs on with
+// the frames) and the battery state the host would report through "BatteryChange".
 #include "core/host/CTaskManager.h"
 #include "engine/base/Array.h"
 #include "engine/base/Value.h"
@@ -52,7 +52,7 @@ const bool kRegistered = [] {
                         });
                         return true;
                     }});
-    registerOption({"render", "--battery", "LEVEL[,charging]",
+    registerOption({"render preview", "--battery", "LEVEL[,charging]",
                     "the battery state the host reports (level in percent; charging or not)",
                     [](Job& job, const std::string& value, std::string& why) {
                         int level = 0;

@@ -2,15 +2,12 @@
 // project's design notes; each command is one source file in this folder.
 #include "core/theme/QMDirectory.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "tools/themecore/CommandLine.h"
 #include "tools/themecore/Commands.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -29,6 +26,10 @@ const Command kCommands[] = {
     {"shot", "shot THEME|PICTURE --out FILE  one frame as FILE.png or FILE.jpg", themecore::runShot},
     {"lint", "lint THEME [--json]            check every file a theme names, without rendering",
      themecore::runLint},
+    {"preview",
+     "preview [THEME] [options]     the live scene in the browser, on 127.0.0.1: touches, a timeline, "
+     "reload on save",
+     themecore::runPreview},
 };
 
 void printHelp() {
@@ -38,19 +39,6 @@ void printHelp() {
         std::printf("\noptions of %s:\n%s", command.name, themecore::optionHelp(command.name).c_str());
     }
     std::printf("\nexit status: 0 done, 1 the job failed, 2 bad usage\n");
-}
-
-// The packaged pictures: beside the installed tool, else those generated in the build tree.
-void setAssetRoot(const char* argv0) {
-    std::error_code error;
-    std::filesystem::path beside = std::filesystem::absolute(argv0, error).parent_path() / "assets";
-    // In the build tree "assets" beside the tool is the picture generator's own build folder:
-    // only a folder holding the "lwp" pictures is an asset root.
-    if (!error && std::filesystem::is_directory(beside / "lwp", error)) {
-        eng::FileUtils::getInstance().setAssetRoot(beside.string());
-    } else {
-        eng::FileUtils::getInstance().setAssetRoot(THEMECORE_ASSET_DIR);
-    }
 }
 
 }  // namespace
@@ -65,7 +53,7 @@ int main(int argc, char** argv) {
         printHelp();
         return themecore::kExitDone;
     }
-    setAssetRoot(argv[0]);
+    themecore::setAssetRoot(argv[0]);
     // The engine's debug and info lines drown the tool's own output; --verbose brings them back.
     const bool verbose = std::find(args.begin(), args.end(), "--verbose") != args.end();
     eng::setLogLevel(verbose ? eng::LogLevel::Debug : eng::LogLevel::Warning);
