@@ -64,7 +64,9 @@ std::string relativeToRoot(std::string message, const std::string& root) {
     if (root.empty()) return message;
     const std::string prefix = root + "/";
     for (std::size_t at = message.find(prefix); at != std::string::npos; at = message.find(prefix, at)) {
-        message.erase(at, prefix.size());
+        std::size_t end = at + prefix.size();
+        while (end < message.size() && message[end] == '/') ++end;
+        message.erase(at, end - at);
     }
     return message;
 }
