@@ -364,6 +364,8 @@ test('ten pages at once all get frames, and the stop button ends the server', as
   }
   for (const p of pages.slice(1)) await p.close();
   await click('stop');
-  const code = await Promise.race([serverExit, new Promise((resolve) => setTimeout(() => resolve('still running'), guard))]);
+  let timer;
+  const code = await Promise.race([serverExit, new Promise((resolve) => (timer = setTimeout(() => resolve('still running'), guard)))]);
+  clearTimeout(timer);
   assert.equal(code, 0);
 });

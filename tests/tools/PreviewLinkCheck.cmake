@@ -1,0 +1,15 @@
+# render, shot and lint start without the HTTP library: the tool neither needs it nor holds any
+# of its code; only the preview program does.
+foreach(program TOOL PREVIEW)
+  execute_process(COMMAND readelf --dynamic --wide --syms ${${program}} OUTPUT_VARIABLE elf RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "readelf cannot read ${${program}}")
+  endif()
+  string(REGEX MATCH "NEEDED[^\n]*libcpp-httplib" needs "${elf}")
+  string(FIND "${elf}" "httplib" symbol)
+  if(program STREQUAL TOOL AND (needs OR NOT symbol EQUAL -1))
+    message(FATAL_ERROR "${${program}} links the HTTP library or holds its code")
+  elseif(program STREQUAL PREVIEW AND NOT needs)
+    message(FATAL_ERROR "${${program}} does not link the HTTP library: the check looks for the wrong name")
+  endif()
+endforeach()
