@@ -90,8 +90,14 @@ void BM_PreviewStream(benchmark::State& state, const char* size) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_PreviewStream, 540x960, "540x960")->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_PreviewStream, 1080x1920, "1080x1920")->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_PreviewStream, 540x960, "540x960")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_PreviewStream, 1080x1920, "1080x1920")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
     benchsupport::prepareThemeProgram();

@@ -47,25 +47,33 @@ bool parseInt(std::string_view text, int& value) {
     return ec == std::errc{} && end == text.data() + text.size();
 }
 
-bool parseAction(std::string_view text, TouchScript::Action& action) {
-    struct Name {
-        const char* text;
-        TouchScript::Action action;
-    };
-    static constexpr Name kNames[] = {{"down", TouchScript::Action::Down},
-                                      {"move", TouchScript::Action::Move},
-                                      {"up", TouchScript::Action::Up},
-                                      {"cancel", TouchScript::Action::Cancel}};
-    for (const auto& name : kNames) {
-        if (text == name.text) {
-            action = name.action;
+struct ActionName {
+    const char* text;
+    TouchScript::Action action;
+};
+constexpr ActionName kActionNames[] = {{"down", TouchScript::Action::Down},
+                                       {"move", TouchScript::Action::Move},
+                                       {"up", TouchScript::Action::Up},
+                                       {"cancel", TouchScript::Action::Cancel}};
+
+}  // namespace
+
+const char* TouchScript::actionName(Action action) {
+    for (const auto& name : kActionNames) {
+        if (name.action == action) return name.text;
+    }
+    return "?";
+}
+
+bool TouchScript::actionFromName(std::string_view name, Action& action) {
+    for (const auto& known : kActionNames) {
+        if (name == known.text) {
+            action = known.action;
             return true;
         }
     }
     return false;
 }
-
-}  // namespace
 
 bool TouchScript::parse(std::string_view text, std::vector<Event>& events, std::string& error) {
     events.clear();
@@ -99,7 +107,7 @@ bool TouchScript::parse(std::string_view text, std::vector<Event>& events, std::
             return fail("bad time '" + std::string(fields[0]) + "' (seconds, not negative)");
         if (event.time < lastTime)
             return fail("time " + std::string(fields[0]) + " is earlier than the line before");
-        if (!parseAction(fields[1], event.action))
+        if (!actionFromName(fields[1], event.action))
             return fail("unknown action '" + std::string(fields[1]) + "' (down, move, up or cancel)");
         if (!parseInt(fields[2], event.id) || event.id < 0)
             return fail("bad touch id '" + std::string(fields[2]) + "' (a whole number, not negative)");

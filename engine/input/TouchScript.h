@@ -27,6 +27,10 @@ class TouchScript : public Ref {
         int line = 0;
     };
 
+    // "down", "move", "up", "cancel": the names a script line uses.
+    static const char* actionName(Action action);
+    static bool actionFromName(std::string_view name, Action& action);
+
     // Parses the whole text; on the first bad line returns false with error set to
     // "line N: why" and leaves events empty.
     static bool parse(std::string_view text, std::vector<Event>& events, std::string& error);

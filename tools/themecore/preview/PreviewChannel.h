@@ -3,6 +3,7 @@
 // page go in (a queue the render thread drains), frames and the page's state come out (the
 // latest of each, which any number of pages wait on). Nothing else is shared between them.
 #include "engine/base/Geometry.h"
+#include "engine/input/TouchScript.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -27,7 +28,7 @@ struct PreviewFrame {
 };
 
 struct PreviewTouch {
-    enum class Action { Down, Move, Up, Cancel };
+    using Action = eng::TouchScript::Action;
     Action action = Action::Down;
     int id = 0;
     eng::Vec2 position;  // scene pixels from the top-left

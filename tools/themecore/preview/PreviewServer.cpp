@@ -66,14 +66,6 @@ bool readTouches(const rapidjson::Value& list, PreviewCommand& command, std::str
         why = "touches: expected an array of at most 512 events";
         return false;
     }
-    struct Name {
-        const char* text;
-        PreviewTouch::Action action;
-    };
-    static constexpr Name kActions[] = {{"down", PreviewTouch::Action::Down},
-                                        {"move", PreviewTouch::Action::Move},
-                                        {"up", PreviewTouch::Action::Up},
-                                        {"cancel", PreviewTouch::Action::Cancel}};
     for (const rapidjson::Value& item : list.GetArray()) {
         if (!item.IsObject() || !item.HasMember("action") || !item["action"].IsString() ||
             !item.HasMember("id") || !item["id"].IsInt() || !item.HasMember("x") || !item["x"].IsNumber() ||
@@ -82,13 +74,7 @@ bool readTouches(const rapidjson::Value& list, PreviewCommand& command, std::str
             return false;
         }
         PreviewTouch touch;
-        bool known = false;
-        for (const Name& name : kActions) {
-            if (std::string(item["action"].GetString()) == name.text) {
-                touch.action = name.action;
-                known = true;
-            }
-        }
+        const bool known = eng::TouchScript::actionFromName(item["action"].GetString(), touch.action);
         touch.id = item["id"].GetInt();
         const double x = item["x"].GetDouble(), y = item["y"].GetDouble();
         if (!known || touch.id < 0 || touch.id > kMaxTouchId || !std::isfinite(x) || !std::isfinite(y)) {

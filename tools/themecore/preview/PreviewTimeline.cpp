@@ -26,34 +26,6 @@ constexpr double kFractionScale = 1e5;
 constexpr std::size_t kMaxCapturedLines = 200;
 constexpr std::size_t kMaxRecordedEvents = 100000;
 
-const char* actionName(eng::TouchScript::Action action) {
-    switch (action) {
-        case eng::TouchScript::Action::Down:
-            return "down";
-        case eng::TouchScript::Action::Move:
-            return "move";
-        case eng::TouchScript::Action::Up:
-            return "up";
-        case eng::TouchScript::Action::Cancel:
-            return "cancel";
-    }
-    return "?";
-}
-
-eng::TouchScript::Action scriptAction(PreviewTouch::Action action) {
-    switch (action) {
-        case PreviewTouch::Action::Down:
-            return eng::TouchScript::Action::Down;
-        case PreviewTouch::Action::Move:
-            return eng::TouchScript::Action::Move;
-        case PreviewTouch::Action::Up:
-            return eng::TouchScript::Action::Up;
-        case PreviewTouch::Action::Cancel:
-            return eng::TouchScript::Action::Cancel;
-    }
-    return eng::TouchScript::Action::Cancel;
-}
-
 float fraction(float pixels, int side) {
     const double f = std::clamp(static_cast<double>(pixels) / side, 0.0, 1.0);
     return static_cast<float>(std::round(f * kFractionScale) / kFractionScale);
@@ -281,7 +253,7 @@ bool PreviewTimeline::accept(const PreviewTouch& touch, eng::TouchScript::Event&
         }
         if (touch.action != PreviewTouch::Action::Move) down_.erase(touch.id);
     }
-    event.action = scriptAction(touch.action);
+    event.action = touch.action;
     event.id = touch.id;
     event.position = {fraction(touch.position.x, job_.width), fraction(touch.position.y, job_.height)};
     return true;
@@ -308,7 +280,7 @@ std::string PreviewTimeline::touchScript() const {
     for (const Recorded& recorded : track_) {
         const eng::TouchScript::Event& e = recorded.event;
         std::snprintf(line, sizeof line, "%.4f %s %d %.5f %.5f\n", recorded.frame / kFps,
-                      actionName(e.action), e.id, e.position.x, e.position.y);
+                      eng::TouchScript::actionName(e.action), e.id, e.position.x, e.position.y);
         text += line;
     }
     return text;
