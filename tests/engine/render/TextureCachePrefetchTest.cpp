@@ -222,7 +222,7 @@ TEST_F(TextureCachePrefetchTest, DeferredTexturesEqualColdOnes) {
 // A picture without a sound header is refused at once, as outside the scope. A texture drawn
 // (so uploaded) before the end is handed back all the same.
 TEST_F(TextureCachePrefetchTest, DeferredBrokenPictureIsReportedOnce) {
-    for (const auto [workers, usedEarly] :
+    for (const auto& [workers, usedEarly] :
          {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
         SCOPED_TRACE(testing::Message() << "workers " << workers << ", used early " << usedEarly);
         TextureCache::getInstance().removeAllTextures();
@@ -238,7 +238,9 @@ TEST_F(TextureCachePrefetchTest, DeferredBrokenPictureIsReportedOnce) {
             EXPECT_TRUE(broken->isDeferred());
             EXPECT_EQ(TextureCache::getInstance().addImage(fixture("notes.txt")), nullptr);
             EXPECT_NE(TextureCache::getInstance().addImage(fixture("rgb8.png")), nullptr);
-            if (usedEarly) EXPECT_NE(broken->getName(), 0u);
+            if (usedEarly) {
+                EXPECT_NE(broken->getName(), 0u);
+            }
             failed = uploads.finish();
         }
         ASSERT_EQ(failed.size(), 1u);
