@@ -1,5 +1,6 @@
 // themecore-preview: what `themecore preview` runs. Builds the scene as `render` does, serves the
 // page on 127.0.0.1 and runs until Ctrl-C or the page's stop button.
+#include "core/theme/QMDirectory.h"
 #include "engine/base/Log.h"
 #include "tools/themecore/CommandLine.h"
 #include "tools/themecore/preview/PreviewChannel.h"
@@ -108,5 +109,7 @@ int main(int argc, char** argv) {
     themecore::setAssetRoot(argv[0]);
     const bool verbose = std::find(args.begin(), args.end(), "--verbose") != args.end();
     eng::setLogLevel(verbose ? eng::LogLevel::Debug : eng::LogLevel::Warning);
+    // As the tool: the DIY folders a theme does not have are news only with --verbose.
+    QM::setReportMissingDirectories(verbose);
     return runPreview(args);
 }
