@@ -67,9 +67,12 @@ TEST(ThemeWatcher, SeesWhatEditorsDoAnywhereUnderTheTheme) {
         while (watcher.poll()) {
         }
     }
-    std::ofstream(root / "touches.txt") << "# the preview's own file";
+    std::ofstream(root / "touches.txt.tmp-a1b2c3") << "# the preview's own file, on its way";
+    fs::rename(root / "touches.txt.tmp-a1b2c3", root / "touches.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(watcher.poll()) << "the record file is not a change of the theme";
+    std::ofstream(root / "touches.txt.png") << "a theme file whose name begins like it";
+    EXPECT_TRUE(seesChange(watcher));
 }
 
 }  // namespace

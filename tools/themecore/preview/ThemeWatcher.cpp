@@ -70,8 +70,8 @@ bool ThemeWatcher::poll() {
                 continue;
             }
             const std::string name = event->len ? std::string(event->name) : std::string();
-            // The preview's own file, and the temporaries it is written through.
-            if (!ignored_.empty() && name.rfind(ignored_, 0) == 0) continue;
+            // The preview's own file, and the temporaries it is written through (NAME.tmp-XXXXXX).
+            if (!ignored_.empty() && (name == ignored_ || name.rfind(ignored_ + ".tmp-", 0) == 0)) continue;
             changed = true;
             auto it = watches_.find(event->wd);
             // A directory made (or moved in) after the start: watched from now on, with what
