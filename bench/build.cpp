@@ -75,7 +75,8 @@ double g_finishSeconds = 0;
 // the caller takes the scene down.
 bool buildOnce(const ThemeCase& theme) {
     eng::Scene* scene = eng::Scene::create();
-    eng::Node* layer = SceneBridge::buildThemeLayer(theme.root + "/lwp.xml", theme.root, theme.sceneType, 0);
+    eng::Node* layer =
+        SceneBridge::buildThemeLayer(theme.root + "/lwp.xml", theme.root, theme.sceneType, theme.lockType);
     if (!scene || !layer) return false;
     scene->addChild(layer);
     const auto start = std::chrono::steady_clock::now();

@@ -156,7 +156,8 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
         director->reset();
         director->setOpenGLView(v);
         resetPeakRss();
-        if (!benchsupport::showTheme(theme.root, theme.sceneType, 0, kWarmUpFrames, kFrameTime)) {
+        if (!benchsupport::showTheme(theme.root, theme.sceneType, theme.lockType, kWarmUpFrames,
+                                     kFrameTime)) {
             state.SkipWithError("the theme does not build");
             director->reset();
             return;

@@ -4,17 +4,30 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace benchsupport {
+
+namespace {
+
+// The lock type each lock-screen theme is made for (its lwp.xml says so too).
+const std::map<std::string, int> kLockThemes = {{"lock-slide", 0}, {"lock-pattern", 2}, {"lock-pin", 3}};
+
+}  // namespace
 
 std::vector<ThemeCase> repositoryThemes() {
     const std::filesystem::path themes = std::filesystem::path(THEMECORE_SOURCE_DIR) / "themes";
     std::vector<ThemeCase> cases;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(themes, error)) {
-        if (std::filesystem::is_regular_file(entry.path() / "lwp.xml", error))
-            cases.push_back(
-                {entry.path().filename().string(), entry.path().string(), COrinSence::kSceneTypeWallpaper});
+        if (!std::filesystem::is_regular_file(entry.path() / "lwp.xml", error)) continue;
+        const std::string name = entry.path().filename().string();
+        const auto lock = kLockThemes.find(name);
+        if (lock == kLockThemes.end()) {
+            cases.push_back({name, entry.path().string(), COrinSence::kSceneTypeWallpaper});
+        } else {
+            cases.push_back({name, entry.path().string(), COrinSence::kSceneTypeLockScreen, lock->second});
+        }
     }
     std::sort(cases.begin(), cases.end(),
               [](const ThemeCase& a, const ThemeCase& b) { return a.name < b.name; });

@@ -390,6 +390,11 @@ bool Canvas::textCoverage(const std::string& text, float x, float y, float w, fl
 
 bool Canvas::text(const std::string& text, float x, float y, float w, float h, const TextStyle& style,
                   const Rgba& colour, float shadowRadius, const Rgba& shadow) {
+    return this->text(text, x, y, w, h, style, solid(colour), shadowRadius, shadow);
+}
+
+bool Canvas::text(const std::string& text, float x, float y, float w, float h, const TextStyle& style,
+                  const Paint& ink, float shadowRadius, const Rgba& shadow) {
     std::vector<float> coverage;
     if (!textCoverage(text, x, y, w, h, style, coverage)) {
         std::fprintf(stderr, "assets: cannot draw the text '%s' with '%s'\n", text.c_str(),
@@ -407,10 +412,25 @@ bool Canvas::text(const std::string& text, float x, float y, float w, float h, c
                     blend(px, py, shadow, soft[static_cast<std::size_t>(sy) * width_ + sx]);
             }
     }
-    for (int py = 0; py < height_; ++py)
-        for (int px = 0; px < width_; ++px)
-            blend(px, py, colour, coverage[static_cast<std::size_t>(py) * width_ + px]);
+    for (int py = 0; py < height_; ++py) {
+        for (int px = 0; px < width_; ++px) {
+            const float c = coverage[static_cast<std::size_t>(py) * width_ + px];
+            if (c > 0) blend(px, py, ink(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f), c);
+        }
+    }
     return true;
+}
+
+bool Canvas::textCells(const std::string& characters, int cellWidth, float margin, const TextStyle& style,
+                       const Paint& ink, float shadowRadius, const Rgba& shadow) {
+    bool drawn = true;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const float x = static_cast<float>(i) * static_cast<float>(cellWidth) + margin;
+        drawn = text(std::string(1, characters[i]), x, 0, static_cast<float>(cellWidth) - 2 * margin,
+                     static_cast<float>(height_), style, ink, shadowRadius, shadow) &&
+                drawn;
+    }
+    return drawn;
 }
 
 std::vector<uint8_t> Canvas::rgba() const {

@@ -59,13 +59,7 @@ void digitAtlas(const std::string& name, const std::string& characters, int cell
     style.font = kLatinFont;
     style.bandFraction = band;
     style.squeeze = squeeze;
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        // A thin margin keeps neighbouring cells from bleeding into each other when filtered.
-        const float x = static_cast<float>(i) * static_cast<float>(cellWidth) + 1;
-        if (!canvas.text(std::string(1, characters[i]), x, 0, static_cast<float>(cellWidth) - 2,
-                         static_cast<float>(cellHeight), style, kWhite, shadow, kShadow))
-            ++g_failures;
-    }
+    if (!canvas.textCells(characters, cellWidth, 1, style, solid(kWhite), shadow, kShadow)) ++g_failures;
     save(canvas, name);
 }
 

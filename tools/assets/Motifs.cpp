@@ -90,6 +90,28 @@ Path conifer(float cx, float baseY, float height, float halfWidth, uint32_t seed
     return path.close();
 }
 
+void flock(Canvas& canvas, int frames, float cellWidth, const std::vector<Point>& birds, const Rgba& colour) {
+    constexpr float kTurn = 6.2831853f;
+    for (int frame = 0; frame < frames; ++frame) {
+        for (std::size_t b = 0; b < birds.size(); ++b) {
+            const float phase =
+                static_cast<float>(frame) / static_cast<float>(frames) + 0.3f * static_cast<float>(b);
+            const float lift = std::cos(phase * kTurn);
+            const float x = static_cast<float>(frame) * cellWidth + birds[b].x, y = birds[b].y;
+            // The middle bird a little larger, as if nearer.
+            const float span = b == birds.size() / 2 ? 15.0f : 12.0f;
+            Path bird;
+            bird.moveTo(x - span, y - 9 * lift)
+                .quadTo(x - span * 0.45f, y - 6 * lift - 3, x, y + 2)
+                .quadTo(x + span * 0.45f, y - 6 * lift - 3, x + span, y - 9 * lift)
+                .quadTo(x + span * 0.45f, y - 6 * lift + 1, x, y + 5)
+                .quadTo(x - span * 0.45f, y - 6 * lift + 1, x - span, y - 9 * lift)
+                .close();
+            canvas.fill(bird, colour);
+        }
+    }
+}
+
 void mirrorWater(Canvas& canvas, float waterline, float wobble,
                  const std::function<Rgba(const Rgba& mirrored, float x, float y)>& tint) {
     const Area water{0, waterline, static_cast<float>(canvas.width()), static_cast<float>(canvas.height())};

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace assets {
 
@@ -39,6 +40,10 @@ void cloud(Canvas& canvas, const Cloud& cloud);
 
 // A conifer standing on (cx, baseY): tiers of drooping branches about a thin trunk.
 Path conifer(float cx, float baseY, float height, float halfWidth, uint32_t seed);
+
+// A flock of birds beating their wings, one frame per cell of a row: each bird at its place in
+// every cell, its wings at its own point of the beat.
+void flock(Canvas& canvas, int frames, float cellWidth, const std::vector<Point>& birds, const Rgba& colour);
 
 // Water below the waterline mirroring what is drawn above it, with a slight sideways wobble
 // that grows with the distance from the shore; tint(mirrored colour, x, y) gives the water's

@@ -8,6 +8,12 @@ const std::vector<ThemePicture>& themePictures() {
     static const std::vector<ThemePicture> pictures = [] {
         std::vector<ThemePicture> list;
         addDefaultThemePictures(list);
+        addAquariumThemePictures(list);
+        addNightSkyThemePictures(list);
+        addSparkleTouchThemePictures(list);
+        addClockThemePictures(list);
+        addTextShowcaseThemePictures(list);
+        addLockThemePictures(list);
         return list;
     }();
     return pictures;

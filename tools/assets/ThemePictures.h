@@ -26,5 +26,11 @@ bool drawThemePicture(const ThemePicture& picture, Canvas& canvas);
 
 // Each theme's own list (a source file per theme).
 void addDefaultThemePictures(std::vector<ThemePicture>& pictures);
+void addAquariumThemePictures(std::vector<ThemePicture>& pictures);
+void addNightSkyThemePictures(std::vector<ThemePicture>& pictures);
+void addSparkleTouchThemePictures(std::vector<ThemePicture>& pictures);
+void addClockThemePictures(std::vector<ThemePicture>& pictures);
+void addTextShowcaseThemePictures(std::vector<ThemePicture>& pictures);
+void addLockThemePictures(std::vector<ThemePicture>& pictures);
 
 }  // namespace assets

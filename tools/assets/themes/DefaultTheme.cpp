@@ -212,23 +212,8 @@ constexpr int kBirdFrames = 4;
 constexpr float kBirdCell = 240, kBirdHeight = 110;
 
 bool birds(Canvas& canvas) {
-    const Point flock[] = {{60, 60}, {105, 40}, {130, 75}, {170, 52}, {205, 30}};
-    for (int frame = 0; frame < kBirdFrames; ++frame) {
-        for (std::size_t b = 0; b < std::size(flock); ++b) {
-            const float phase = static_cast<float>(frame) / kBirdFrames + 0.3f * static_cast<float>(b);
-            const float lift = std::cos(phase * 6.2831853f);
-            const float x = static_cast<float>(frame) * kBirdCell + flock[b].x, y = flock[b].y;
-            const float span = b == 2 ? 15 : 12;
-            Path bird;
-            bird.moveTo(x - span, y - 9 * lift)
-                .quadTo(x - span * 0.45f, y - 6 * lift - 3, x, y + 2)
-                .quadTo(x + span * 0.45f, y - 6 * lift - 3, x + span, y - 9 * lift)
-                .quadTo(x + span * 0.45f, y - 6 * lift + 1, x, y + 5)
-                .quadTo(x - span * 0.45f, y - 6 * lift + 1, x - span, y - 9 * lift)
-                .close();
-            canvas.fill(bird, hex(0x2a1f3e));
-        }
-    }
+    flock(canvas, kBirdFrames, kBirdCell, {{60, 60}, {105, 40}, {130, 75}, {170, 52}, {205, 30}},
+          hex(0x2a1f3e));
     return true;
 }
 
@@ -284,14 +269,8 @@ bool digits(Canvas& canvas) {
     Canvas::TextStyle style;
     style.font = "Liberation Sans";
     style.bandFraction = 0.7f;
-    const std::string characters = "0123456789:";
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        const float x = static_cast<float>(i * kDigitCell) + 2;
-        if (!canvas.text(std::string(1, characters[i]), x, 0, kDigitCell - 4, kDigitHeight, style,
-                         hex(0xfff8ee), 8, hex(0x2a1636, 0.5f)))
-            return false;
-    }
-    return true;
+    return canvas.textCells("0123456789:", kDigitCell, 2, style, solid(hex(0xfff8ee)), 8,
+                            hex(0x2a1636, 0.5f));
 }
 
 }  // namespace
