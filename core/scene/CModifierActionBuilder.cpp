@@ -40,6 +40,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/SceneBudget.h"
 #include "engine/base/Value.h"
 #include "engine/nodes/Node.h"
 
@@ -185,9 +186,12 @@ eng::FiniteTimeAction* alphaAction(const CModifierXml* modifier) {
     return eng::FadeOut::create(length);
 }
 
-eng::FiniteTimeAction* pathAction(const CModifierXml* modifier) {
+eng::FiniteTimeAction* pathAction(const CModifierXml* modifier, const char* fileName) {
     const std::size_t count = modifier->getPointCount();
     if (count == 0) return nullptr;
+    if (!eng::SceneBudget::spend(eng::SceneBudget::Resource::PathPoints, count,
+                                 std::string("a path of ") + fileName))
+        return nullptr;
     const float segment = modifier->getFloatAttribute(attr::Modify("pDuration")) / static_cast<float>(count);
     std::vector<eng::FiniteTimeAction*> moves;
     moves.reserve(count);
@@ -208,13 +212,41 @@ eng::BezierConfig bezierOf(const CModifierXml* modifier) {
     return {converted[0], converted[1], converted[2]};
 }
 
+bool isGridEffect(std::size_t kind) {
+    return kind >= kFadeOutTRTiles && kind <= kWaves3D;
+}
+
+// The cells of the mesh a grid or tile effect will make, as the effect clamps its size.
+std::size_t gridEffectCells(const CModifierXml* modifier, std::size_t kind) {
+    const auto side = [](int cells) {
+        return static_cast<std::size_t>(std::clamp(cells, 1, eng::GridBase::kMaxCellsPerSide));
+    };
+    if (kind == kSplitRows || kind == kSplitCols)
+        return side(modifier->getIntAttribute(attr::Modify("pLine")));
+    const eng::GridSize size = gridSizeOf(modifier);
+    return side(size.width) * side(size.height);
+}
+
+// A grid or tile effect is paid from the scene's budgets: the capture of the window it may hold
+// while it runs, and its mesh.
+bool spendGridEffect(const CModifierXml* modifier, std::size_t kind, const char* fileName) {
+    using eng::SceneBudget;
+    const std::string what = std::string("a grid effect of ") + fileName;
+    const std::size_t cells = gridEffectCells(modifier, kind);
+    if (!SceneBudget::spend(SceneBudget::Resource::GridEffectCells, cells, what)) return false;
+    if (SceneBudget::spend(SceneBudget::Resource::GridEffects, 1, what)) return true;
+    SceneBudget::refund(SceneBudget::Resource::GridEffectCells, cells);
+    return false;
+}
+
 // The action of a modifier that has no child modifiers of its own; nullptr when it yields none.
 eng::FiniteTimeAction* leafAction(const CModifierXml* m, std::size_t kind, eng::Node* target, float w,
-                                  float h) {
+                                  float h, const char* fileName) {
+    if (isGridEffect(kind) && !spendGridEffect(m, kind, fileName)) return nullptr;
     const float duration = m->getFloatAttribute(attr::Modify("pDuration"));
     switch (kind) {
         case kPath:
-            return pathAction(m);
+            return pathAction(m, fileName);
         case kRotation: {
             float angle = m->getFloatAttribute(attr::Modify("pToRotation")) -
                           m->getFloatAttribute(attr::Modify("pFromRotation"));
@@ -370,6 +402,18 @@ eng::Array* CModifierActionBuilder::buildChildren(CModifierXml* tree, eng::Node*
     if (!tree) return result;
     const char* fileName = file.empty() ? "a modifier tree" : file.c_str();
 
+    // The file's actions are counted as they are made; a file that passes the scene's budget is
+    // refused whole and gives its count back.
+    using eng::SceneBudget;
+    const std::size_t actionsBefore =
+        SceneBudget::current() ? SceneBudget::current()->spent(SceneBudget::Resource::Actions) : 0;
+    const auto refused = [&] {
+        if (!SceneBudget::overspent(SceneBudget::Resource::Actions, fileName)) return false;
+        SceneBudget::refund(SceneBudget::Resource::Actions,
+                            SceneBudget::current()->spent(SceneBudget::Resource::Actions) - actionsBefore);
+        return true;
+    };
+
     std::vector<Level> stack;
     stack.push_back(Level{tree, kSpriteModifierTypeCount, 0, {}});
     while (true) {
@@ -388,10 +432,11 @@ eng::Array* CModifierActionBuilder::buildChildren(CModifierXml* tree, eng::Node*
                 stack.push_back(Level{child, kind, 0, {}});
                 continue;
             }
-            if (eng::FiniteTimeAction* action = leafAction(child, kind, target, w, h)) {
+            if (eng::FiniteTimeAction* action = leafAction(child, kind, target, w, h, fileName)) {
                 level.parts.emplace_back(action);
                 level.nesting = std::max(level.nesting, kLeafNesting);
             }
+            if (refused()) return result;
             continue;
         }
 
@@ -419,6 +464,7 @@ eng::Array* CModifierActionBuilder::buildChildren(CModifierXml* tree, eng::Node*
             parent.parts.emplace_back(closed);
             parent.nesting = std::max(parent.nesting, nesting);
         }
+        if (refused()) return result;
     }
 
     result->reserve(stack.back().parts.size());

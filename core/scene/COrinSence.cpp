@@ -10,6 +10,7 @@
 
 #include "engine/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/SceneBudget.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
@@ -95,6 +96,8 @@ bool COrinSence::init() {
 
 COrinSence* COrinSence::buildThemeLayer(const std::string& lockerXmlPath, const std::string& themeRoot,
                                         int sceneType, int lockType) {
+    // Whatever the theme's files say, the scene holds at most what its budget allows.
+    eng::SceneBudget::Scope budget;
     // The theme's pictures decode on worker threads while the nodes are made here.
     eng::DecodedImageCache::Scope prefetch(themeRoot);
     eng::FileUtils::RootScope resolvedRoots;
@@ -218,6 +221,8 @@ COrinSence* COrinSence::BuildSence(int sceneType, int lockType) {
     if (sceneType != kSceneTypeLockScreen) return this;
 
     s_IntLockType = lockType;
+    // The controls are the system's own: however much the theme spent, they are built whole.
+    eng::SceneBudget::Pause controls;
     switch (lockType) {
         case 0:
             addQuelmUnlockLayer();

@@ -14,6 +14,7 @@
 #include "core/widgets/CQMSprite.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/SceneBudget.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture2D.h"
 
@@ -58,6 +59,10 @@ bool COrinSence::GeneralBakcgrounds(CBackgroundInfo* section) {
         for (std::size_t i = 0; CBackgroundSpriteInfo* record = section->getSpriteChildObject(i); ++i) {
             const eng::ScopedLogSource source = record->logSource();
             if (record->getAttributeText(attr::BackgroundSprite("fitHeight")).empty()) continue;
+            if (!eng::SceneBudget::hasRoom(
+                    eng::SceneBudget::Resource::Nodes,
+                    "background sprite " + record->getAttributeText(attr::BackgroundSprite("src"))))
+                break;
             const std::string& segment = QM::relationSegment(record);
             const std::string& src = record->getAttributeText(attr::BackgroundSprite("src"));
             std::string file;
@@ -117,6 +122,10 @@ bool COrinSence::GeneralBakcgrounds(CBackgroundInfo* section) {
 
     eng::RefPtr<eng::Array> frames = eng::Array::create();
     for (std::size_t i = 0; CBackgroundImageInfo* record = section->getImageChildObject(i); ++i) {
+        if (!eng::SceneBudget::hasRoom(
+                eng::SceneBudget::Resource::Nodes,
+                "background picture " + record->getAttributeText(attr::BackgroundImage("src"))))
+            break;
         if (eng::Sprite* sprite = backgroundPicture(m_themeRoot, record)) frames->addObject(sprite);
     }
     const float duration = section->getFloatAttribute(attr::Background("duration"));

@@ -11,7 +11,9 @@
 #include "core/touch/CZaviRippleSprite.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/SceneBudget.h"
 #include "engine/base/Value.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 
@@ -20,12 +22,33 @@ constexpr const char* kRippleEffect = "Ripple";
 // The packaged picture of the ripple surface (replaced by the background's when there is one).
 constexpr const char* kRippleTexture = "lwp/ripple_texture.png";
 
+// A text item's "fontname" is a family name. A value with a path separator names a font file of
+// the theme: it is found inside the theme as its pictures are, or refused, and the default face
+// draws the text; a theme never makes the font library open a file of its choosing elsewhere.
+std::string themeFont(const std::string& themeRoot, const std::string& segment, const std::string& fontName,
+                      const std::string& itemName) {
+    if (fontName.find('/') == std::string::npos) return fontName;
+    std::string path;
+    if (QM::resourceFilePath(themeRoot, segment, fontName, path) &&
+        eng::FileUtils::getInstance().isFileExist(path))
+        return eng::FileUtils::normalizePath(path);
+    ENG_LOG_ERROR(kTag,
+                  "#### Error : text decoration '%s': font file '%s' refused: no such file inside the theme; "
+                  "the default face draws the text",
+                  itemName.c_str(), fontName.c_str());
+    return {};
+}
+
 }  // namespace
 
 bool COrinSence::GeneralDecorations(CDecorationInfo* section) {
     if (!section) return false;
     for (std::size_t i = 0; CXmlData* item = section->getChildObject(i); ++i) {
         const eng::ScopedLogSource source = item->logSource();
+        // Nodes are never given back during a build: once they are spent, every later item is too.
+        if (!eng::SceneBudget::hasRoom(eng::SceneBudget::Resource::Nodes,
+                                       "decoration '" + item->getAttributeText("name") + "'"))
+            break;
         switch (CDecorationFlag::decorationKindOf(item)) {
             case kDecorationSprite:
                 BuildDecorationSprite(item);
@@ -91,7 +114,12 @@ bool COrinSence::BuildDecorationText(CXmlData* item) {
     text.resourcePath = m_themeRoot + "/" + segment;
     text.src = item->getAttributeText(attr::DecorationText("src"));
     text.content = item->getAttributeText(attr::DecorationText("content"));
-    text.fontName = item->getAttributeText(attr::DecorationText("fontname"));
+    const std::string& name = item->getAttributeText(attr::DecorationText("name"));
+    if (!eng::SceneBudget::spend(eng::SceneBudget::Resource::TextBytes, text.content.size(),
+                                 "text decoration '" + name + "'"))
+        return false;
+    text.fontName =
+        themeFont(m_themeRoot, segment, item->getAttributeText(attr::DecorationText("fontname")), name);
     text.fontSize = static_cast<float>(item->getIntAttribute(attr::DecorationText("fontsize")));
     eng::Node* label = createDecorationLabel(text);
     if (!label) {

@@ -14,6 +14,7 @@
 #include "core/touch/CQMTouchMgr.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/SceneBudget.h"
 #include "engine/base/Value.h"
 #include "engine/particles/ParticleSystemQuad.h"
 #include "engine/platform/FileUtils.h"
@@ -110,6 +111,7 @@ bool COrinSence::GeneralEffects(CEffectInfo* section) {
     for (std::size_t i = 0; CXmlData* item = section->getChildObject(i); ++i) {
         const eng::ScopedLogSource source = item->logSource();
         const std::string& src = item->getAttributeText(attr::EffectItem("src"));
+        if (!eng::SceneBudget::hasRoom(eng::SceneBudget::Resource::Nodes, "effect " + src)) break;
         if (src.find(".plist") != std::string::npos) {
             BuildDefinitionFileEffect(item, m_pEffects.get());
             continue;
@@ -180,8 +182,13 @@ bool COrinSence::BuildEffects(const std::string& effectFile, bool intoDecoration
     const std::string src = particle ? particle->getAttributeText(attr::Particle("src")) : std::string();
 
     // The capacity is "maxRate" and the rate "maxCount": the names suggest the reverse.
-    eng::ParticleSystemQuad* system =
-        eng::ParticleSystemQuad::createWithTotalParticles(file->getUIntAttribute(attr::Effect("maxRate")));
+    // The budget pays for the capacity the system will have (a larger one is capped there).
+    const unsigned int capacity = file->getUIntAttribute(attr::Effect("maxRate"));
+    if (!eng::SceneBudget::spend(eng::SceneBudget::Resource::Particles,
+                                 std::min(capacity, eng::ParticleSystem::kMaxTotalParticles),
+                                 "effect " + effectFile))
+        return false;
+    eng::ParticleSystemQuad* system = eng::ParticleSystemQuad::createWithTotalParticles(capacity);
     if (!system) return false;
     system->setEmissionRate(file->getFloatAttribute(attr::Effect("maxCount")));
     // The particle picture is the "particle" element's, or the file's when it has none.

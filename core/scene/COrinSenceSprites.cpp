@@ -20,6 +20,8 @@
 #include "engine/actions/Animate.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/base/Log.h"
+#include "engine/base/Numeric.h"
+#include "engine/base/SceneBudget.h"
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/platform/FileUtils.h"
@@ -40,7 +42,7 @@ constexpr float kFrameDelayUnit = 0.001f;
 // Composite parts with a mission this long or shorter stay untouchable.
 constexpr std::size_t kMinMissionLength = 5;
 // More cells than any frame animation needs: a larger grid is a broken theme, not a sheet.
-constexpr long long kMaxGridCells = 4096;
+constexpr long long kMaxGridCells = eng::SceneBudget::kMaxGridCellsPerPicture;
 // Cell heights come from a division: a whole number of rows may read as a hair less.
 constexpr float kCellRoundingSlack = 1e-3f;
 
@@ -90,6 +92,12 @@ struct GridFrames {
     eng::Size cell;
 };
 
+// The scene's budget of grid cells pays for the frames cut from the grid picture named what.
+bool spendGridCells(long long frames, const std::string& what) {
+    return frames <= 0 || eng::SceneBudget::spend(eng::SceneBudget::Resource::GridCells,
+                                                  static_cast<std::size_t>(frames), "the frames of " + what);
+}
+
 // Cells first … last of a grid of columns to a row and cellCount cells, with the times in
 // milliseconds listed in times; a range longer than its list keeps the last time given, and
 // negative times count as 0.
@@ -97,8 +105,10 @@ void cutRange(GridFrames& grid, eng::Texture2D* texture, int columns, long long 
               int last, const std::string& times) {
     eng::RefPtr<eng::Array> parts = splitByChar(times, ",");
     float units = 0;
+    const long long start = std::max(first, 0);
     const long long end = std::min<long long>(last, cellCount - 1);
-    for (long long k = std::max(first, 0); k <= end; ++k) {
+    if (!spendGridCells(end - start + 1, texture->getSourceFile())) return;
+    for (long long k = start; k <= end; ++k) {
         if (auto* text = static_cast<eng::String*>(parts->objectAtIndex(static_cast<std::size_t>(k - first))))
             units = static_cast<float>(std::max(text->intValue(), 0));
         eng::SpriteFrame* frame =
@@ -118,7 +128,7 @@ GridFrames cutGrid(eng::Texture2D* texture, int columns, int rows, int first, in
     grid.cell = eng::Size{size.width / static_cast<float>(columns), size.height / static_cast<float>(rows)};
     if (first != 0 || last != 0) {
         cutRange(grid, texture, columns, static_cast<long long>(columns) * rows, first, last, times);
-    } else {
+    } else if (spendGridCells(static_cast<long long>(columns) * rows, texture->getSourceFile())) {
         for (const auto& frame : eng::Animation::gridSpriteFrames(texture, columns, rows)) {
             grid.frames.push_back(frame);
             grid.units.push_back(std::max(eachUnits, 0.0f));
@@ -218,6 +228,8 @@ bool COrinSence::BuildSpites(const std::string& spriteFile, float x, float y, co
     } else if (equalsIgnoringCase(type, "Senior")) {
         eng::RefPtr<eng::Array> parts = eng::Array::create();
         for (std::size_t i = 0; resources && resources->getChildObject(i); ++i) {
+            if (!eng::SceneBudget::hasRoom(eng::SceneBudget::Resource::Nodes, "a part of " + spriteFile))
+                break;
             if (eng::Node* part = createSpriteFromImageInfo(resources->getChildObject(i), dir, w, h))
                 parts->addObject(part);
         }
@@ -384,6 +396,9 @@ void COrinSence::papserClickEvent(CSpriteXml* description, CQMSprite* sprite, co
     eng::RefPtr<eng::Array> events = eng::Array::create();
     for (std::size_t i = 0; CClickEventInfo* item = click->getChildObject(i); ++i) {
         const eng::ScopedLogSource source = item->logSource();
+        if (!eng::SceneBudget::hasRoom(eng::SceneBudget::Resource::Nodes,
+                                       "a click item of a sprite in " + dir))
+            break;
         CQMAnimationNode* node = CQMAnimationNode::creat();
         node->setLinkName(item->getAttributeText(attr::ClickItem("link")));
         node->setTriggerModel(item->getAttributeText(attr::ClickItem("triggerModel")));
@@ -402,9 +417,10 @@ void COrinSence::papserClickEvent(CSpriteXml* description, CQMSprite* sprite, co
             } else {
                 GridFrames frames;
                 frames.cell = eng::Size{cellWidth, cellHeight};
-                const auto rows =
-                    static_cast<long long>(grid->getContentSize().height / cellHeight + kCellRoundingSlack);
-                cutRange(frames, grid, columns, std::min(rows * columns, kMaxGridCells),
+                const auto rows = eng::saturatingCast<long long>(grid->getContentSize().height / cellHeight +
+                                                                 kCellRoundingSlack);
+                cutRange(frames, grid, columns,
+                         std::min(std::min(rows, kMaxGridCells) * columns, kMaxGridCells),
                          item->getIntAttribute(attr::ClickItem("firstIndex")),
                          item->getIntAttribute(attr::ClickItem("lastIndex")),
                          item->getAttributeText(attr::ClickItem("eachDuration")));

@@ -4,6 +4,7 @@
 #include "engine/actions/Animate.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/base/Log.h"
+#include "engine/base/SceneBudget.h"
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/AnimationFrame.h"
 #include "engine/nodes/Sprite.h"
@@ -42,11 +43,17 @@ bool QMBattery::initWithResource(const std::string& picture, int, int, int col, 
         ENG_LOG_WARN(kTag, "cannot load the battery picture '%s'", picture.c_str());
         return false;
     }
-    // A grid without cells would divide by zero and give a gauge without frames.
-    if (col < 1 || row < 1) {
-        ENG_LOG_WARN(kTag, "battery picture '%s' has a grid of %d x %d cells", picture.c_str(), col, row);
+    // A grid without cells would divide by zero and give a gauge without frames; a grid beyond
+    // what any gauge needs is a broken or hostile theme, held to the limit of grid sprites.
+    const long long cells = static_cast<long long>(col) * row;
+    if (col < 1 || row < 1 || cells > eng::SceneBudget::kMaxGridCellsPerPicture) {
+        ENG_LOG_ERROR(kTag, "#### Error : battery picture '%s' has a grid of %d x %d cells (1 to %lld)",
+                      picture.c_str(), col, row, eng::SceneBudget::kMaxGridCellsPerPicture);
         return false;
     }
+    if (!eng::SceneBudget::spend(eng::SceneBudget::Resource::GridCells, static_cast<std::size_t>(cells),
+                                 "the battery frames of " + picture))
+        return false;
     const eng::Size size = texture->getContentSize();
     const float cellWidth = size.width / static_cast<float>(col);
     const float cellHeight = size.height / static_cast<float>(row);

@@ -1,8 +1,14 @@
 #include "engine/actions/Action.h"
 
+#include "engine/base/SceneBudget.h"
+
 #include <algorithm>
 
 namespace eng {
+
+Action::Action() {
+    SceneBudget::count(SceneBudget::Resource::Actions);
+}
 
 bool Action::isDone() const {
     return true;

@@ -29,7 +29,8 @@ class Action : public Ref {
     void setTag(int tag) { tag_ = tag; }
 
   protected:
-    Action() = default;
+    // Counted against the budget of the theme build that makes it, if any.
+    Action();
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;

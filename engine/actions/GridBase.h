@@ -9,6 +9,7 @@
 // the flat 2D projection at z = 0, so an undistorted grid looks exactly like normal drawing.
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/SceneBudget.h"
 #include "engine/render/Renderer.h"
 
 #include <vector>
@@ -32,7 +33,7 @@ struct Vertex3 {
 class GridBase : public Ref {
   public:
     // The largest grid an effect may ask for (cells per side): theme files give the size.
-    static constexpr int kMaxCellsPerSide = 256;
+    static constexpr int kMaxCellsPerSide = SceneBudget::kMaxGridEffectSide;
 
     ~GridBase() override;
 

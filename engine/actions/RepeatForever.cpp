@@ -1,6 +1,7 @@
 #include "engine/actions/RepeatForever.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Numeric.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -51,7 +52,8 @@ void RepeatForever::updateAt(double seconds) {
         inner_->update(1);
         return;
     }
-    const auto round = static_cast<unsigned long long>(std::floor(seconds / length));
+    // A parent may hand in any time up to the largest float, over a body of any shortness.
+    const auto round = saturatingCast<unsigned long long>(std::floor(seconds / length));
     if (round < round_) {
         if (innerRunning_) inner_->stop();
         round_ = round;

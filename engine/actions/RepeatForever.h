@@ -3,15 +3,23 @@
 // carries into the next, so rounds stay exact at any frame rate. Its duration is the largest
 // float: inside a sequence nothing after it runs, inside a spawn it runs beside the others.
 // The reverse repeats the reverse forever.
+//
+// A frame that spans more rounds than kMaxRoundsPerFrame (a body shorter than a frame's step)
+// catches up in time, not in work: the round in progress ends, at most that many rounds run in
+// all, and the rounds before the last ones are dropped. The loop stays in phase with the clock;
+// what the dropped rounds would have added (the deltas of "by" actions) is never applied, so a
+// loop of moves by travels only the rounds that ran. See docs/resource-budgets.md.
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/SceneBudget.h"
 
 namespace eng {
 
 class RepeatForever : public ActionInterval {
   public:
-    // Guards a frame that spans absurdly many rounds of a very short action.
-    static constexpr unsigned long long kMaxRoundsPerFrame = 100000;
+    // Rounds ended in one frame at most: a frame's action work stays a few bodies' worth
+    // whatever a theme makes the body's duration.
+    static constexpr unsigned long long kMaxRoundsPerFrame = SceneBudget::kMaxLoopRoundsPerFrame;
 
     static RepeatForever* create(ActionInterval* action);
     bool isDone() const override { return false; }

@@ -6,6 +6,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/GridBase.h"
 #include "engine/base/Log.h"
+#include "engine/base/SceneBudget.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -32,7 +33,9 @@ Node* Node::create() {
     return node;
 }
 
-Node::Node() = default;
+Node::Node() {
+    SceneBudget::count(SceneBudget::Resource::Nodes);
+}
 
 Node::~Node() {
     // Timers and actions hold this node as their target; none may outlive it.

@@ -2,6 +2,8 @@
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
+#include "engine/base/Numeric.h"
+#include "engine/base/SceneBudget.h"
 #include "engine/base/Value.h"
 #include "engine/particles/ParticleTextureLoader.h"
 #include "engine/particles/PropertyList.h"
@@ -102,8 +104,7 @@ class DefinitionReader {
 
 // Enumerations stored as numbers: anything out of int range is simply an unknown value.
 int enumValue(float value) {
-    constexpr float kLimit = 1e9f;
-    return static_cast<int>(std::clamp(value, -kLimit, kLimit));
+    return saturatingCast<int>(value);
 }
 
 bool isBlendFactor(int factor) {
@@ -207,11 +208,15 @@ bool ParticleSystem::initWithDictionary(const Dictionary& dictionary, const std:
         ENG_LOG_ERROR(kTag, "particle file %s has no maxParticles", plistPath.c_str());
         return false;
     }
-    if (maxParticles < 1) {
+    if (!(maxParticles >= 1)) {
         ENG_LOG_ERROR(kTag, "particle file %s asks for %g particles", plistPath.c_str(), maxParticles);
         return false;
     }
-    auto total = static_cast<unsigned int>(std::min<double>(maxParticles, kMaxTotalParticles + 1.0));
+    // One more than the cap lets initWithTotalParticles say that the file asked for too many.
+    const auto total = saturatingCast<unsigned int>(std::min<double>(maxParticles, kMaxTotalParticles + 1.0));
+    if (!SceneBudget::spend(SceneBudget::Resource::Particles, std::min(total, kMaxTotalParticles),
+                            "particle file " + plistPath))
+        return false;
     if (!initWithTotalParticles(total)) return false;
 
     angle_ = read.standard("angle");

@@ -2,6 +2,7 @@
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
+#include "engine/base/SceneBudget.h"
 #include "engine/particles/Base64.h"
 #include "engine/particles/ZipUtils.h"
 #include "engine/platform/FileUtils.h"
@@ -9,6 +10,10 @@
 #include "engine/platform/TiffImage.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -34,15 +39,65 @@ std::string siblingFile(const std::string& directory, const std::string& name) {
     return {};
 }
 
+// The picture bytes of embedded text: base64, then inflated when compressed. False with a log line.
+bool unpackEmbedded(const std::string& base64Text, std::vector<uint8_t>& picture,
+                    const std::string& nameForLog) {
+    std::vector<uint8_t> packed;
+    if (!base64Decode(base64Text, packed) || packed.empty()) {
+        ENG_LOG_ERROR(kTag, "particle file %s: textureImageData is not valid base64", nameForLog.c_str());
+        return false;
+    }
+    if (ZipUtils::isGzip(packed.data(), packed.size()) || ZipUtils::isZlib(packed.data(), packed.size())) {
+        if (!ZipUtils::inflateMemory(packed.data(), packed.size(), picture,
+                                     ParticleTextureLoader::kMaxInflatedBytes)) {
+            ENG_LOG_ERROR(kTag, "particle file %s: textureImageData does not inflate", nameForLog.c_str());
+            return false;
+        }
+        return true;
+    }
+    if (Image::detectFormat(packed.data(), packed.size()) == Image::Format::Unknown) {
+        ENG_LOG_ERROR(kTag, "particle file %s: textureImageData is neither compressed nor a picture",
+                      nameForLog.c_str());
+        return false;
+    }
+    picture = std::move(packed);
+    return true;
+}
+
+bool decodePicture(const std::vector<uint8_t>& picture, Image& image, const std::string& nameForLog) {
+    TiffImage::registerDecoder();
+    if (!image.initWithImageData(picture.data(), picture.size())) {
+        ENG_LOG_ERROR(kTag, "particle file %s: the embedded picture does not decode", nameForLog.c_str());
+        return false;
+    }
+    return true;
+}
+
 Texture2D* textureFromEmbedded(const std::string& text, const std::string& plistPath) {
     // One decoded picture per definition file, shared by every system made from it.
     const std::string key = plistPath + "#textureImageData";
     TextureCache& cache = TextureCache::getInstance();
-    if (Texture2D* cached = cache.textureForKey(key)) return cached;
+    // A cached texture is handed out by addImage, which spends it from the build's budget too.
+    if (cache.textureForKey(key)) return cache.addImage(Image(), key);
+    std::vector<uint8_t> picture;
+    if (!unpackEmbedded(text, picture, plistPath)) return nullptr;
+    // The theme's budget refuses a picture before it is decoded when its header gives the size.
+    int width = 0, height = 0;
+    if ((Image::peekSize(picture.data(), picture.size(), width, height) ||
+         TiffImage::peekSize(picture.data(), picture.size(), width, height)) &&
+        !SceneBudget::spendTextureOnce(key, std::size_t(width) * std::size_t(height) * 4, "picture " + key))
+        return nullptr;
     Image image;
-    if (!ParticleTextureLoader::decodeEmbedded(text, image, plistPath)) return nullptr;
-    // Nothing on disk to reload from after a context loss: the cache's texture keeps its pixels.
-    Texture2D* texture = cache.addImage(image, key);
+    if (!decodePicture(picture, image, plistPath)) return nullptr;
+    // Nothing on disk to reload from after a context loss: the texture decodes the embedded
+    // picture again then, rather than keeping a copy of its pixels all along.
+    auto kept = std::make_shared<const std::vector<uint8_t>>(std::move(picture));
+    Texture2D* texture = cache.addImage(image, key, [kept, plistPath](Texture2D* lost) {
+        Image again;
+        if (decodePicture(*kept, again, plistPath) && again.getWidth() == lost->getPixelsWide() &&
+            again.getHeight() == lost->getPixelsHigh())
+            lost->updateWithData(again.getData());
+    });
     if (!texture)
         ENG_LOG_ERROR(kTag, "particle file %s: cannot make a texture of the embedded picture",
                       plistPath.c_str());
@@ -53,30 +108,8 @@ Texture2D* textureFromEmbedded(const std::string& text, const std::string& plist
 
 bool ParticleTextureLoader::decodeEmbedded(const std::string& base64Text, Image& image,
                                            const std::string& nameForLog) {
-    std::vector<uint8_t> packed;
-    if (!base64Decode(base64Text, packed) || packed.empty()) {
-        ENG_LOG_ERROR(kTag, "particle file %s: textureImageData is not valid base64", nameForLog.c_str());
-        return false;
-    }
-    std::vector<uint8_t> inflated;
-    const std::vector<uint8_t>* picture = &packed;
-    if (ZipUtils::isGzip(packed.data(), packed.size()) || ZipUtils::isZlib(packed.data(), packed.size())) {
-        if (!ZipUtils::inflateMemory(packed.data(), packed.size(), inflated, kMaxInflatedBytes)) {
-            ENG_LOG_ERROR(kTag, "particle file %s: textureImageData does not inflate", nameForLog.c_str());
-            return false;
-        }
-        picture = &inflated;
-    } else if (Image::detectFormat(packed.data(), packed.size()) == Image::Format::Unknown) {
-        ENG_LOG_ERROR(kTag, "particle file %s: textureImageData is neither compressed nor a picture",
-                      nameForLog.c_str());
-        return false;
-    }
-    TiffImage::registerDecoder();
-    if (!image.initWithImageData(picture->data(), picture->size())) {
-        ENG_LOG_ERROR(kTag, "particle file %s: the embedded picture does not decode", nameForLog.c_str());
-        return false;
-    }
-    return true;
+    std::vector<uint8_t> picture;
+    return unpackEmbedded(base64Text, picture, nameForLog) && decodePicture(picture, image, nameForLog);
 }
 
 Texture2D* ParticleTextureLoader::load(const Dictionary& dictionary, const std::string& plistPath) {

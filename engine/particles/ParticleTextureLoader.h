@@ -3,8 +3,8 @@
 // the definition file wins when it exists and decodes; otherwise "textureImageData" is used:
 // base64 text of a gzip or zlib stream of a TIFF or PNG picture (plain, uncompressed pictures
 // are accepted too). Failing both, a log line and no texture. Textures made from embedded data
-// are cached per definition file and keep their pixels so that they come back after the GL
-// context is lost.
+// are cached per definition file and keep their picture's encoded bytes, not its pixels: after
+// the GL context is lost they decode it again.
 #include <cstddef>
 #include <string>
 

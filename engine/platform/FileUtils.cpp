@@ -2,13 +2,13 @@
 
 #include "engine/base/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <utility>
 
@@ -21,9 +21,9 @@ constexpr const char* kTag = "FileUtils";
 // The real path of an existing path as the kernel resolves it when opening: one open and one
 // read of the descriptor's link, where realpath reads the link of every component in turn
 // (each from the top), which made confinement checks a large part of building a theme.
-bool resolvedByKernel(const std::string& path, char (&resolved)[PATH_MAX]) {
+bool resolvedByKernel(const char* path, char (&resolved)[PATH_MAX]) {
 #ifdef __linux__
-    const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
+    const int fd = open(path, O_PATH | O_CLOEXEC);
     if (fd < 0) return false;
     char link[32];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
@@ -45,18 +45,24 @@ bool resolvedByKernel(const std::string& path, char (&resolved)[PATH_MAX]) {
 #endif
 }
 
-// The real path of the longest existing prefix of path, with the rest appended lexically.
+// The real path of the longest existing prefix of path, with the rest appended lexically. One
+// pass over the components from the end, on one copy of the path cut shorter in place: a theme
+// may name a path of millions of components. A prefix too long for the system to open is no
+// existing file, so it is passed over without asking the system.
 std::string canonicalPrefix(const std::string& path) {
-    std::string existing = path;
-    std::string rest;
-    while (!existing.empty()) {
+    std::string prefix = path;
+    std::size_t restStart = path.size();
+    while (!prefix.empty()) {
         char resolved[PATH_MAX];
-        if (resolvedByKernel(existing, resolved) || realpath(existing.c_str(), resolved)) return FileUtils::normalizePath(FileUtils::joinPath(resolved, rest));
-        std::size_t slash = existing.find_last_of('/');
-        if (slash == std::string::npos) break;
-        rest = rest.empty() ? existing.substr(slash + 1) : existing.substr(slash + 1) + "/" + rest;
-        existing = slash == 0 ? "/" : existing.substr(0, slash);
-        if (existing == "/" && rest.empty()) break;
+        if (prefix.size() < PATH_MAX &&
+            (resolvedByKernel(prefix.c_str(), resolved) || realpath(prefix.c_str(), resolved)))
+            return FileUtils::normalizePath(
+                FileUtils::joinPath(resolved, std::string_view(path).substr(restStart)));
+        const std::size_t slash = prefix.find_last_of('/');
+        if (slash == std::string::npos || prefix == "/") break;
+        restStart = slash + 1;
+        // The parent of "/x" is "/".
+        prefix.resize(slash == 0 ? 1 : slash);
     }
     return path;
 }
@@ -82,7 +88,8 @@ std::string realRootOf(const std::string& normalizedRoot) {
 
 bool hasPrefixDirectory(const std::string& path, const std::string& root) {
     if (root == "/") return true;
-    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
+    return path == root ||
+           (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 
 }  // namespace
@@ -96,7 +103,9 @@ FileUtils::FileUtils() {
     if (const char* root = std::getenv("THEMECORE_ASSET_ROOT")) assetRoot_ = root;
 }
 
-void FileUtils::setAssetRoot(std::string root) { assetRoot_ = normalizePath(root); }
+void FileUtils::setAssetRoot(std::string root) {
+    assetRoot_ = normalizePath(root);
+}
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
     searchPaths_.clear();

@@ -44,6 +44,8 @@ constexpr std::size_t kDataSlackBytes = 4096;
 // libpng reserves an ancillary chunk's claimed length (text, colour profile) before reading it;
 // no chunk a picture needs is anywhere near this.
 constexpr png_alloc_size_t kMaxPngChunkBytes = png_alloc_size_t{8} << 20;
+// png_set_keep_unknown_chunks's count for "every chunk but IHDR, PLTE, tRNS, IDAT and IEND".
+constexpr int kAllAncillaryChunks = -1;
 static_assert(kMessageSize >= JMSG_LENGTH_MAX, "libjpeg formats messages into these buffers");
 
 Image::Decoder g_tiffDecoder = nullptr;
@@ -125,6 +127,10 @@ bool decodePngRaw(PngSource* source, AllocatePixels allocate, void* owner, RowSt
     }
     png_set_read_fn(png, source, pngRead);
     png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+    // Only the header, palette, transparency and pixels are used: every other chunk (text,
+    // colour profiles, suggested palettes, ...) is skipped unread, so none is inflated or kept
+    // however many a file holds.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, kAllAncillaryChunks);
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;
@@ -201,6 +207,17 @@ void jpegEmitMessage(j_common_ptr info, int level) {
     if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) jpegErrorExit(info);
 }
 
+// Called as the decoder reads its input: a progressive picture is read scan by scan, each one a
+// pass over all of its coefficients, and a file may repeat scans without end.
+void jpegProgress(j_common_ptr info) {
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (!info->is_decompressor || decompress->input_scan_number <= Image::kMaxJpegScans) return;
+    auto* error = reinterpret_cast<JpegError*>(info->err);
+    std::snprintf(error->result->message, sizeof error->result->message, "more than %d scans",
+                  Image::kMaxJpegScans);
+    longjmp(error->jump, 1);
+}
+
 bool decodeJpegRaw(const uint8_t* data, std::size_t size, DecodeResult* result, AllocatePixels allocate,
                    void* owner, RowStream* stream) {
     jpeg_decompress_struct info;
@@ -216,6 +233,9 @@ bool decodeJpegRaw(const uint8_t* data, std::size_t size, DecodeResult* result, 
     jpeg_create_decompress(&info);
     // Progressive pictures keep every coefficient in memory; the library fails cleanly beyond this.
     info.mem->max_memory_to_use = static_cast<long>(Image::kMaxDecodedBytes);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = jpegProgress;
+    info.progress = &progress;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     if (!Image::checkSize(info.image_width, info.image_height, "JPEG")) {

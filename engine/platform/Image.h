@@ -4,6 +4,7 @@
 // by the file extension. Sizes are checked from the file header before any pixel memory is
 // allocated, so a hostile header cannot make the decoder reserve gigabytes.
 #include "engine/base/Ref.h"
+#include "engine/base/SceneBudget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +21,10 @@ class Image : public Ref {
     enum class Format { Unknown, PNG, JPEG, TIFF, RawData };
 
     // Pictures beyond these are refused (with a log line) before decoding.
-    static constexpr int kMaxSide = 8192;
-    static constexpr std::size_t kMaxDecodedBytes = std::size_t{256} << 20;
+    static constexpr int kMaxSide = SceneBudget::kMaxPictureSide;
+    static constexpr std::size_t kMaxDecodedBytes = SceneBudget::kMaxPictureBytes;
+    // A progressive JPEG with more scans is refused as it is read.
+    static constexpr int kMaxJpegScans = SceneBudget::kMaxJpegScans;
 
     // Decoders that live elsewhere (TIFF) plug in here; they fill the image through
     // initWithRawData and return its result.

@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/SceneBudget.h"
 #include "engine/platform/DecodedImageCache.h"
 #include "engine/platform/Image.h"
 #include "engine/render/GLStateCache.h"
@@ -9,6 +10,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace eng {
@@ -144,6 +146,13 @@ Texture2D* Texture2D::createWithData(const void* data, PixelFormat format, int p
                                      const Size& contentSize) {
     ENG_FAIL_COND_V(pixelsWide <= 0 || pixelsHigh <= 0, nullptr);
     if (!Image::checkSize(pixelsWide, pixelsHigh, "texture")) return nullptr;
+    // Texts and off-screen pictures a theme build makes share its budget with the pictures.
+    const std::size_t bytes = std::size_t(pixelsWide) * pixelsHigh * bytesPerPixel(format);
+    if (SceneBudget::current()) {
+        char what[64];
+        std::snprintf(what, sizeof what, "a %dx%d texture", pixelsWide, pixelsHigh);
+        if (!SceneBudget::spend(SceneBudget::Resource::TextureBytes, bytes, what)) return nullptr;
+    }
     auto* texture = new Texture2D();
     if (!texture->upload(data, format, pixelsWide, pixelsHigh)) {
         texture->release();

@@ -1,19 +1,30 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/SceneBudget.h"
 #include "engine/platform/DecodedImageCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace eng {
 
 namespace {
+
 constexpr const char* kTag = "TextureCache";
+
+// A picture is paid for from the budget of the theme build asking for it, once per build.
+bool spendPicture(const std::string& key, std::size_t bytes) {
+    if (!SceneBudget::current()) return true;
+    if (key.empty()) return SceneBudget::spend(SceneBudget::Resource::TextureBytes, bytes, "a picture");
+    return SceneBudget::spendTextureOnce(key, bytes, "picture " + key);
 }
+
+}  // namespace
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache cache;
@@ -27,10 +38,15 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         ENG_LOG_ERROR(kTag, "picture not found: %s", filename.c_str());
         return nullptr;
     }
-    if (auto it = textures_.find(fullPath); it != textures_.end()) return it->second.get();
+    if (auto it = textures_.find(fullPath); it != textures_.end())
+        return spendPicture(fullPath, it->second->byteSize()) ? it->second.get() : nullptr;
     if (loadObserver_) loadObserver_(fullPath);
     int width = 0, height = 0;
-    if (deferringScopes_ > 0 && Image::peekFileSize(fullPath, width, height)) {
+    const bool sized =
+        (deferringScopes_ > 0 || SceneBudget::current()) && Image::peekFileSize(fullPath, width, height);
+    // A picture is refused before it is decoded when its header shows it does not fit.
+    if (sized && !spendPicture(fullPath, std::size_t(width) * std::size_t(height) * 4)) return nullptr;
+    if (deferringScopes_ > 0 && sized) {
         if (Texture2D* texture = Texture2D::createDeferred(fullPath, width, height)) {
             textures_[fullPath] = texture;
             deferred_.push_back(texture);
@@ -41,6 +57,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     // Decoded ahead on a worker when a theme build listed it; else (or when that failed) here.
     if (!DecodedImageCache::getInstance().take(fullPath, image) && !image.initWithImageFile(fullPath))
         return nullptr;
+    if (!spendPicture(fullPath, image.getDataLen())) return nullptr;
     Texture2D* texture = Texture2D::createWithImage(image);
     if (!texture) return nullptr;
     texture->setSourceFile(fullPath);
@@ -48,12 +65,18 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     return texture;
 }
 
-Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
+Texture2D* TextureCache::addImage(const Image& image, const std::string& key,
+                                  Texture2D::RecreateFunction recreate) {
     if (!key.empty())
-        if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
+        if (auto it = textures_.find(key); it != textures_.end())
+            return spendPicture(key, it->second->byteSize()) ? it->second.get() : nullptr;
+    if (!spendPicture(key, image.getDataLen())) return nullptr;
     Texture2D* texture = Texture2D::createWithImage(image);
     if (!texture) return nullptr;
-    texture->keepPixels(image.pixels());
+    if (recreate)
+        texture->setRecreateFunction(std::move(recreate));
+    else
+        texture->keepPixels(image.pixels());
     if (!key.empty()) textures_[key] = texture;
     return texture;
 }

@@ -23,8 +23,10 @@ class TextureCache {
     // no file or the file does not decode. Inside a DeferredUploads scope every picture whose
     // header is sound gives a deferred texture at once (see Texture2D::createDeferred).
     Texture2D* addImage(const std::string& filename);
-    // A texture of a picture decoded in memory; it keeps the pixels to come back after a loss.
-    Texture2D* addImage(const Image& image, const std::string& key);
+    // A texture of a picture decoded in memory; it keeps the pixels to come back after a loss,
+    // or, given recreate, comes back through it instead and keeps nothing.
+    Texture2D* addImage(const Image& image, const std::string& key,
+                        Texture2D::RecreateFunction recreate = {});
     // Encoded picture bytes (PNG/JPEG, embedded in another file), decoded once per key.
     Texture2D* addImageData(const uint8_t* data, std::size_t size, const std::string& key);
 

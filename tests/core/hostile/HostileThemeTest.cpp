@@ -10,6 +10,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/render/TextureCache.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/HostileThemes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Sanitizer.h"
 #include "tests/support/SceneFixture.h"
@@ -78,29 +79,22 @@ long residentMiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
 }
 
+// The process's peak resident memory in MiB since the last reset (Linux).
+long peakResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6) / 1024;
+    return 0;
+}
+
+void resetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 void write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string base64(const std::string& bytes) {
-    static const char* const kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v =
-            (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8 | (unsigned char)bytes[i + 2];
-        for (int s = 18; s >= 0; s -= 6) out += kAlphabet[(v >> s) & 63];
-    }
-    if (i < bytes.size()) {
-        unsigned v = (unsigned char)bytes[i] << 16;
-        if (i + 1 < bytes.size()) v |= (unsigned char)bytes[i + 1] << 8;
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? kAlphabet[(v >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
 }
 
 // gzip of `bytes` zero bytes (a bomb: 1 GB packs into about a megabyte).
@@ -251,7 +245,7 @@ std::vector<Case> cases() {
                        const uint32_t claim = 1u << 30;
                        for (int i = 0; i < 4; ++i)
                            packed[packed.size() - 4 + i] = static_cast<char>(claim >> (8 * i));
-                       write(root / "claim.plist", plistWithPicture(base64(packed)));
+                       write(root / "claim.plist", plistWithPicture(hostile::base64(packed)));
                    },
                    "does not inflate"});
     all.push_back({"plist gzip bomb of 1 GB",
@@ -259,7 +253,8 @@ std::vector<Case> cases() {
                    {},
                    "<item src=\"bomb.plist\" x=\"0.5\" y=\"0.5\"/>",
                    [](const fs::path& root) {
-                       write(root / "bomb.plist", plistWithPicture(base64(gzipZeros(std::size_t{1} << 30))));
+                       write(root / "bomb.plist",
+                             plistWithPicture(hostile::base64(gzipZeros(std::size_t{1} << 30))));
                    },
                    "exceeds"});
     all.push_back({"zero grid sizes",
@@ -355,6 +350,46 @@ TEST_F(HostileThemeTest, EachThemeBuildsWithoutItsBadPart) {
         // claims may be allocated on top.
         const long grown = residentMiB() - residentBefore;
         EXPECT_LT(grown, 512) << "resident memory grew by " << grown << " MiB";
+        fs::remove_all(root);
+    }
+}
+
+// The attacks on the scene's budgets and on the decoders (tests/support/HostileThemes): each
+// theme builds and runs, the bad part is refused with its line, the good sprite is there, and
+// the process's peak memory stays within the scene's memory target (docs/resource-budgets.md).
+TEST_F(HostileThemeTest, EachAttackOnTheBudgetsIsRefusedAndTheRestBuilds) {
+    constexpr long kPeakTargetMiB = 1024;
+    for (const hostile::Attack& attack : hostile::attacks()) {
+        SCOPED_TRACE(attack.name);
+        const fs::path root = testsupport::outputPath(std::string("hostile-budget/") + attack.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        attack.write(root);
+
+        eng::AutoreleasePool::current().drain();
+        const long residentBefore = residentMiB();
+        resetPeakResident();
+        testsupport::LogCapture log;
+        {
+            Watchdog watchdog(attack.name, kGuardTime);
+            eng::Scene* scene = eng::Scene::create();
+            COrinSence* layer = COrinSence::buildThemeLayer((root / "lwp.xml").string(), root.string(),
+                                                            COrinSence::kSceneTypeWallpaper, 0);
+            ASSERT_NE(layer, nullptr);
+            scene->addChild(layer);
+            eng::Director::getInstance()->runWithScene(scene);
+            for (int i = 0; i < kFrames; ++i) eng::Director::getInstance()->stepFrame(1 / 30.0f);
+            EXPECT_NE(COrinSence::getDecorationObjects()->objectForKey("good"), nullptr);
+            if (*attack.refusal) {
+                EXPECT_TRUE(log.contains(attack.refusal)) << "no line with \"" << attack.refusal << "\"";
+            }
+            eng::Director::getInstance()->reset();
+        }
+        eng::AutoreleasePool::current().drain();
+        eng::TextureCache::getInstance().removeAllTextures();
+        // The live heap under TSan (its pages go back late); the peak of resident pages elsewhere.
+        const long peak = testsupport::kThreadSanitizer ? residentMiB() : peakResidentMiB();
+        EXPECT_LT(peak - residentBefore, kPeakTargetMiB) << "peak memory " << peak << " MiB";
         fs::remove_all(root);
     }
 }

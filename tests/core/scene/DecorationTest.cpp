@@ -10,10 +10,15 @@
 #include "core/widgets/CQMSprite.h"
 #include "engine/nodes/Node.h"
 #include "engine/particles/ParticleSystemQuad.h"
+#include "engine/platform/Fonts.h"
+#include "tests/support/HostileThemes.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -133,6 +138,49 @@ TEST_F(Decorations, DecorateSectionKeepsFileOrderAndTheLastTextIsMyText) {
     EXPECT_EQ(registry->objectForKey("first"), first);
     EXPECT_EQ(registry->objectForKey("second"), second);
     EXPECT_EQ(registry->objectForKey("deco"), sprite);
+}
+
+// A "fontname" is a family name; one with a path separator names a font file of the theme, found
+// inside it as its pictures are, or refused: the text is then drawn with the default face.
+TEST_F(Decorations, AFontNamedByAPathIsAFileOfTheThemeOrRefused) {
+    const std::string system = eng::Fonts::getInstance().resolveFontFile("Liberation Sans");
+    ASSERT_FALSE(system.empty());
+    const std::filesystem::path root = testsupport::outputPath("decoration-fonts");
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "fonts");
+    std::filesystem::copy_file(system, root / "fonts/own.ttf");
+    struct Case {
+        std::string fontName;
+        std::string used;  // what the label factory gets
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Sans", "Sans", false},
+        {"own.ttf", "own.ttf", false},  // a file name alone: the search directory, then the packaged assets
+        {"fonts/own.ttf", (root / "fonts/own.ttf").string(), false},
+        {"./fonts/../fonts/own.ttf", (root / "fonts/own.ttf").string(), false},
+        {"fonts/missing.ttf", "", true},
+        {"../outside.ttf", "", true},
+        {system, "", true},
+    };
+    std::string items;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        items += "<text name=\"t" + std::to_string(i) + "\" src=\"plain\" content=\"x\" fontname=\"" +
+                 cases[i].fontName + "\"/>";
+    hostile::writeFile(root / "lwp.xml",
+                       "<lwp width=\"1080\" height=\"1920\"><decorate>" + items + "</decorate></lwp>");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].fontName);
+        testsupport::LogCapture log;
+        eng::RefPtr<COrinSence> layer = COrinSence::create();
+        ASSERT_TRUE(layer->GeneralSence((root / "lwp.xml").string(), root.string()));
+        auto* label = dynamic_cast<FakeLabel*>(
+            COrinSence::getDecorationObjects()->objectForKey("t" + std::to_string(i)));
+        ASSERT_NE(label, nullptr) << "the text is built either way";
+        EXPECT_EQ(label->text.fontName, cases[i].used);
+        EXPECT_EQ(log.contains("t" + std::to_string(i) + "': font file '" + cases[i].fontName + "' refused"),
+                  cases[i].refused);
+    }
 }
 
 TEST_F(Decorations, WithoutAStandInTheLabelFactoryMakesTheLabels) {

@@ -232,6 +232,42 @@ TEST_F(CompositionEdges, OneLongFrameRunsAWholeSequence) {
     EXPECT_EQ(node_->numberOfRunningActions(), 0u);
 }
 
+// A loop whose body is shorter than a frame catches up in time, not in work: the round in
+// progress ends and at most kMaxRoundsPerFrame rounds end in a frame; the rounds before those are
+// dropped. The round that runs on is where the clock says, but what the dropped rounds of a move
+// by would have added never happens: the node travels only the rounds that ran.
+TEST_F(CompositionEdges, ALoopOfRoundsShorterThanAFrameEndsAFewRoundsAFrame) {
+    constexpr auto kRounds = RepeatForever::kMaxRoundsPerFrame;
+    struct LoopCase {
+        const char* name;
+        float round;  // seconds
+        float frame;  // seconds
+        int frames;
+        float x;  // after the frames: the rounds that ended and the part of the one running
+    };
+    const LoopCase cases[] = {
+        // 33⅓ rounds a frame.
+        {"a thirtieth of a frame", 0.001f, 1 / 30.0f, 1, 10 * (kRounds + 1 / 3.0f)},
+        {"two such frames", 0.001f, 1 / 30.0f, 2, 10 * (2 * kRounds + 2 / 3.0f)},
+        // 2.5e29 rounds a frame: more than any integer holds.
+        {"a round of 1e-30 s", 1e-30f, 0.25f, 1, 10 * (kRounds + 1)},
+        // Two rounds a frame: nothing is dropped.
+        {"half a frame", 0.05f, 0.1f, 3, 10 * 6},
+    };
+    for (const LoopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        node_->stopAllActions();
+        node_->setPosition({0, 0});
+        unsigned long long ended = 0;
+        node_->runAction(RepeatForever::create(
+            Sequence::create(MoveBy::create(c.round, {10, 0}), CallFunc::create([&ended] { ++ended; }))));
+        step(c.frame, c.frames);
+        // The round running at the end may have reached its last step too.
+        EXPECT_LE(ended, kRounds * c.frames + 1);
+        EXPECT_NEAR(node_->getPositionX(), c.x, 1e-2f);
+    }
+}
+
 TEST_F(CompositionEdges, CompositionsWithAStepWithoutReverseHaveNone) {
     RefPtr<Sequence> sequence(Sequence::create(MoveBy::create(1, {1, 1}), ScaleTo::create(1, 2)));
     EXPECT_EQ(sequence->reverse(), nullptr);

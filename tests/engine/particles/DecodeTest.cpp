@@ -228,6 +228,19 @@ TEST(TiffImage, RefusesBrokenAndOversizedPicturesCleanly) {
                      {278, 16},
                      {279, 768}}),
          "TIFF"},
+        // The raster is allocated before any strip is read: the claim is checked first against
+        // what 16 stored bytes can decode to.
+        {"8192 x 8192 in 16 bytes",
+         tiffHeader({{256, 8192},
+                     {257, 8192},
+                     {258, 8},
+                     {259, 1},
+                     {262, 1},
+                     {273, 200},
+                     {277, 1},
+                     {278, 8192},
+                     {279, 16}}),
+         "TIFF data too short for 8192x8192 pixels"},
     };
     for (const Case& c : cases) {
         testsupport::LogCapture log;
@@ -236,6 +249,28 @@ TEST(TiffImage, RefusesBrokenAndOversizedPicturesCleanly) {
         EXPECT_TRUE(image.isEmpty()) << c.name;
         EXPECT_TRUE(log.contains(c.log)) << c.name;
     }
+}
+
+TEST(TiffImage, PeeksTheSizeWithoutDecoding) {
+    const std::vector<uint8_t> claim = tiffHeader({{256, 8192},
+                                                   {257, 4096},
+                                                   {258, 8},
+                                                   {259, 1},
+                                                   {262, 1},
+                                                   {273, 200},
+                                                   {277, 1},
+                                                   {278, 4096},
+                                                   {279, 16}});
+    int width = 0, height = 0;
+    EXPECT_TRUE(eng::TiffImage::peekSize(claim.data(), claim.size(), width, height));
+    EXPECT_EQ(width, 8192);
+    EXPECT_EQ(height, 4096);
+    const std::vector<uint8_t> huge = tiffHeader({{256, 100000}, {257, 16}, {258, 8}, {277, 1}});
+    testsupport::LogCapture log;
+    EXPECT_FALSE(eng::TiffImage::peekSize(huge.data(), huge.size(), width, height));
+    const uint8_t notTiff[] = {'P', 'K', 3, 4};
+    EXPECT_FALSE(eng::TiffImage::peekSize(notTiff, sizeof notTiff, width, height));
+    EXPECT_EQ(log.lines().size(), 0u) << "a peek logs nothing";
 }
 
 TEST(EmbeddedPicture, MutatedStreamsAndPicturesNeverCrash) {

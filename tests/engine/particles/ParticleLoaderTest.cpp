@@ -142,8 +142,10 @@ TEST_F(ParticleLoader, EditorFilesLoadWithTheirEmbeddedPictures) {
         ASSERT_NE(s->getTexture(), nullptr) << c.file;
         EXPECT_EQ(s->getTexture()->getPixelsWide(), c.textureSize) << c.file;
         EXPECT_EQ(s->getTexture()->getPixelsHigh(), c.textureSize) << c.file;
-        // Nothing on disk to come back from: the pixels are kept for a context loss.
-        EXPECT_TRUE(s->getTexture()->hasKeptPixels()) << c.file;
+        // Nothing on disk to come back from: after a context loss the embedded picture is
+        // decoded again, so no copy of its pixels is kept beside the GL one.
+        EXPECT_FALSE(s->getTexture()->hasKeptPixels()) << c.file;
+        EXPECT_TRUE(s->getTexture()->hasRecreateFunction()) << c.file;
         s->setRandomSeed(5);
         for (int i = 0; i < 30; ++i) s->update(1 / 30.0f);
         EXPECT_GT(s->getParticleCount(), 0u) << c.file;

@@ -12,11 +12,13 @@ namespace fs = std::filesystem;
 namespace {
 
 class FileUtilsTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        root_ = fs::path(testsupport::outputPath("fileutils")) / testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ = fs::path(testsupport::outputPath("fileutils")) /
+                testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
-        for (const char* dir : {"first", "second", "assets/lwp", "outside"}) fs::create_directories(root_ / dir);
+        for (const char* dir : {"first", "second", "assets/lwp", "outside"})
+            fs::create_directories(root_ / dir);
         write("first/a.png");
         write("second/a.png");
         write("second/b.png");
@@ -66,17 +68,57 @@ TEST_F(FileUtilsTest, RelativeNamesNeverLeaveTheirRoot) {
     struct Case {
         const char* relative;
         bool inside;
-    } cases[] = {{"a.png", true}, {"./x/../a.png", true}, {"..", false}, {"../first/a.png", true},
-                 {"/etc/passwd", false}, {"x/../../outside", false}, {"link/secret.txt", false},
+    } cases[] = {{"a.png", true},
+                 {"./x/../a.png", true},
+                 {"..", false},
+                 {"../first/a.png", true},
+                 {"/etc/passwd", false},
+                 {"x/../../outside", false},
+                 {"link/secret.txt", false},
                  {"link/../a.png", false}};
-    for (const Case& c : cases) EXPECT_EQ(eng::FileUtils::resolveInside(at("first"), c.relative, resolved), c.inside) << c.relative;
+    for (const Case& c : cases)
+        EXPECT_EQ(eng::FileUtils::resolveInside(at("first"), c.relative, resolved), c.inside) << c.relative;
+}
+
+// A theme may name a path of millions of components: confinement walks them once, and still
+// follows the links of the parts that exist.
+TEST_F(FileUtilsTest, ANameOfTenMegabytesIsConfinedInOnePass) {
+    constexpr std::size_t kComponents = 5u << 20;  // "a/" each: 10 MB
+    std::string deep;
+    deep.reserve(2 * kComponents + 16);
+    for (std::size_t i = 0; i < kComponents; ++i) deep += "a/";
+    std::string upAndBack;
+    for (std::size_t i = 0; i < kComponents / 2; ++i) upAndBack += "a/../";
+    std::string escaping;
+    for (std::size_t i = 0; i < kComponents; ++i) escaping += "../";
+    fs::create_directory_symlink(root_ / "outside", root_ / "first" / "link");
+    struct Case {
+        const char* name;
+        std::string relative;
+        bool inside;
+        std::string resolved;  // when inside
+    } cases[] = {
+        {"deep", deep + "x.png", true, at("first/") + deep + "x.png"},
+        {"up and back", upAndBack + "a.png", true, at("first/a.png")},
+        {"escaping", escaping + "outside/secret.txt", false, ""},
+        {"through a link out", "link/" + deep + "x.png", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string resolved;
+        EXPECT_EQ(eng::FileUtils::resolveInside(at("first"), c.relative, resolved), c.inside) << c.name;
+        EXPECT_EQ(resolved, c.inside ? eng::FileUtils::normalizePath(c.resolved) : "") << c.name;
+    }
+    eng::FileUtils::getInstance().setSearchPaths({at("first")});
+    EXPECT_EQ(eng::FileUtils::getInstance().fullPathForFilename(upAndBack + "a.png"), at("first/a.png"));
+    EXPECT_EQ(eng::FileUtils::getInstance().fullPathForFilename(deep + "x.png"), "");
 }
 
 TEST(FileUtilsPath, Normalize) {
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"/a//b/./c/", "/a/b/c"}, {"a/../b", "b"}, {"/../a", "/a"}, {"../a", "../a"}, {"", "."}, {"/", "/"}};
+    } cases[] = {{"/a//b/./c/", "/a/b/c"}, {"a/../b", "b"}, {"/../a", "/a"},
+                 {"../a", "../a"},         {"", "."},       {"/", "/"}};
     for (const Case& c : cases) EXPECT_EQ(eng::FileUtils::normalizePath(c.in), c.out) << c.in;
 }
 

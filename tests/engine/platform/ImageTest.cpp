@@ -3,6 +3,7 @@
 #include "engine/platform/RowStream.h"
 
 #include "tests/support/Fixtures.h"
+#include "tests/support/HostileThemes.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -360,6 +361,35 @@ TEST(ImageLimits, OversizedJpegHeaderIsRefused) {
     eng::Image image;
     EXPECT_FALSE(decode(image, jpeg));
     EXPECT_TRUE(log.contains("over 8192 pixels"));
+}
+
+// A progressive picture is read scan by scan, each scan a pass over all its coefficients: the
+// number of scans is bounded however few bytes each one takes.
+TEST(ImageLimits, ProgressiveJpegOfMoreScansThanTheLimitIsRefused) {
+    for (int scans : {10, eng::Image::kMaxJpegScans, eng::Image::kMaxJpegScans + 1}) {
+        SCOPED_TRACE(std::to_string(scans) + " scans");
+        const std::string jpeg = hostile::progressiveJpeg(scans);
+        ASSERT_FALSE(jpeg.empty());
+        testsupport::LogCapture log;
+        eng::Image image;
+        const bool refused = scans > eng::Image::kMaxJpegScans;
+        EXPECT_EQ(decode(image, jpeg), !refused);
+        EXPECT_EQ(log.contains("JPEG decoding failed: more than 100 scans"), refused);
+        EXPECT_EQ(image.getWidth(), refused ? 0 : 16);
+    }
+}
+
+// Chunks the decoder never uses (text, colour profiles, ...) are skipped unread: a picture
+// carrying a hundred megabytes of compressed text decodes like one without (what it then costs
+// is measured by the hostile-theme tests and bench_hostile).
+TEST(ImageLimits, TextChunksAreSkippedUnread) {
+    constexpr unsigned char kRed[4] = {255, 0, 0, 255};
+    const std::vector<std::string> chunks(20, hostile::zTxtChunk(std::size_t{7} << 20));
+    const std::string chatty = hostile::png(16, 16, kRed, chunks);
+    eng::Image image;
+    ASSERT_TRUE(decode(image, chatty));
+    EXPECT_EQ(image.getWidth(), 16);
+    EXPECT_EQ(pixel(image, 8, 8), (Rgba{255, 0, 0, 255}));
 }
 
 // --- Writing, format by extension --------------------------------------------------------
