@@ -47,7 +47,7 @@ bool COrinSence::GeneralDecorations(CDecorationInfo* section) {
         const eng::ScopedLogSource source = item->logSource();
         // Nodes are never given back during a build: once they are spent, every later item is too.
         if (!eng::SceneBudget::hasRoom(eng::SceneBudget::Resource::Nodes,
-                                       "decoration '" + item->getAttributeText("name") + "'"))
+                                       "decoration " + std::to_string(i + 1)))
             break;
         switch (CDecorationFlag::decorationKindOf(item)) {
             case kDecorationSprite:

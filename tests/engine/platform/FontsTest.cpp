@@ -54,8 +54,9 @@ TEST_F(FontsTest, FamiliesFilesAndPerGlyphFallback) {
     const std::string missing = "fonts/missing-face-" + std::to_string(++run) + ".ttf";
     EXPECT_FALSE(fonts_.resolveFontFile(missing).empty());
     EXPECT_TRUE(log.contains("font file '" + missing + "' is not usable"));
-    // Nothing installed draws a private-use codepoint.
-    EXPECT_EQ(fonts_.faceFileForCodepoint("Arial", 0xF8FF), "");
+    // Nothing installed draws a codepoint of the last private-use plane (U+F8FF, the first
+    // plane's last, is drawn by the symbol font that comes with the browser of the browser tests).
+    EXPECT_EQ(fonts_.faceFileForCodepoint("Arial", 0x10FFFD), "");
 }
 
 TEST_F(FontsTest, Utf8Decoding) {
