@@ -48,6 +48,8 @@ long ceilPixels(long value26_6) {
 struct Fonts::Impl {
     FT_Library library = nullptr;
     bool fontconfigReady = false;
+    // The configuration names resolve through; nullptr: the system's (fontconfig's current one).
+    FcConfig* config = nullptr;
     std::map<std::string, FT_Face> faces;         // by file; nullptr when it would not open
     std::map<FT_Face, long> faceSizes;            // the char size (26.6) each face is set to
     std::map<std::string, std::string> resolved;  // font name to file
@@ -135,6 +137,7 @@ struct Fonts::Impl {
         for (auto& [file, face] : faces)
             if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
+        if (config) FcConfigDestroy(config);
         // fontconfig's own state lives for the process; FcFini would tear down what other
         // users in the process may still hold.
     }
@@ -160,10 +163,10 @@ struct Fonts::Impl {
         if (!fontconfigReady) return {};
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
         if (!pattern) return {};
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcPattern* match = FcFontMatch(config, pattern, &result);
         std::string file;
         FcChar8* path = nullptr;
         if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
@@ -214,10 +217,10 @@ struct Fonts::Impl {
             FcCharSet* wanted = FcCharSetCreate();
             FcCharSetAddChar(wanted, codepoint);
             FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            FcConfigSubstitute(config, pattern, FcMatchPattern);
             FcDefaultSubstitute(pattern);
             FcResult result = FcResultNoMatch;
-            FcFontSet* set = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+            FcFontSet* set = FcFontSort(config, pattern, FcFalse, nullptr, &result);
             for (int i = 0; set && i < set->nfont && file.empty(); ++i) {
                 FcCharSet* charset = nullptr;
                 FcChar8* path = nullptr;
@@ -467,6 +470,37 @@ Fonts::Fonts() : impl_(std::make_unique<Impl>()) {
 }
 
 Fonts::~Fonts() = default;
+
+bool Fonts::useConfiguration(const std::string& configurationFile) {
+    std::lock_guard lock(mutex_);
+    if (!impl_->fontconfigReady) return false;
+    FcConfig* config = nullptr;
+    if (configurationFile.empty()) {
+        // The system's, read afresh (FONTCONFIG_FILE is honoured).
+        config = FcInitLoadConfigAndFonts();
+    } else {
+        config = FcConfigCreate();
+        if (config &&
+            (FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(configurationFile.c_str()),
+                                  FcTrue) != FcTrue ||
+             FcConfigBuildFonts(config) != FcTrue)) {
+            FcConfigDestroy(config);
+            config = nullptr;
+        }
+    }
+    if (!config) {
+        ENG_LOG_ERROR(kTag, "cannot load the font configuration %s",
+                      configurationFile.empty() ? "of the system" : configurationFile.c_str());
+        return false;
+    }
+    if (impl_->config) FcConfigDestroy(impl_->config);
+    impl_->config = config;
+    impl_->resolved.clear();
+    impl_->fallbacks.clear();
+    impl_->fallbackFaces.clear();
+    impl_->reportedMissing.clear();
+    return true;
+}
 
 std::string Fonts::resolveFontFile(const std::string& nameOrPath) {
     std::lock_guard lock(mutex_);

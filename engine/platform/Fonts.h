@@ -50,6 +50,14 @@ class Fonts {
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
 
+    // Resolves every name through this fontconfig configuration file alone instead of the
+    // system's: a tool or a test pins the faces it draws with, so its pictures do not depend on
+    // what else a machine has installed. An empty path goes back to the system's configuration,
+    // read afresh.
+    // False (and a log line) when the file does not load; the faces in use then stay. Names
+    // resolved before are looked up again.
+    bool useConfiguration(const std::string& configurationFile);
+
     // The font file for a family name or font file name; "" when nothing usable is installed.
     std::string resolveFontFile(const std::string& nameOrPath);
     // The file of the face that draws codepoint for text in fontName: the font's own face when

@@ -4,6 +4,7 @@
 // dots, three stacked bands, two 80 × 128 halves, tileable strips); the rest is our own design.
 //
 // Run: themecore_draw_assets OUTPUT_DIR
+#include "engine/platform/Fonts.h"
 #include "tools/assets/Canvas.h"
 
 #include <sys/stat.h>
@@ -285,6 +286,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     g_root = argv[1];
+    // The same faces wherever the pictures are drawn.
+    eng::Fonts::getInstance().useConfiguration(THEMECORE_FONT_CONFIG);
     ::mkdir(g_root.c_str(), 0755);
     ::mkdir((g_root + "/lwp").c_str(), 0755);
 

@@ -2,6 +2,7 @@
 // a change to a drawing), all of them or those whose path starts with one of the prefixes given.
 //
 // Run: themecore_draw_themes THEMES_DIR [PREFIX...]
+#include "engine/platform/Fonts.h"
 #include "tools/assets/ThemePictures.h"
 
 #include <cstdio>
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path root = argv[1];
+    // The same faces wherever the pictures are drawn.
+    eng::Fonts::getInstance().useConfiguration(THEMECORE_FONT_CONFIG);
     int failures = 0, written = 0;
     for (const assets::ThemePicture& picture : assets::themePictures()) {
         bool wanted = argc == 2;

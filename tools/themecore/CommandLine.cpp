@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Fonts.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Image.h"
 
@@ -261,6 +262,16 @@ void setAssetRoot(const char* argv0) {
     } else {
         eng::FileUtils::getInstance().setAssetRoot(THEMECORE_ASSET_DIR);
     }
+}
+
+void pinFonts() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path installed =
+        exe.parent_path().parent_path() / "share" / "themecore" / "fontconfig" / "fonts.conf";
+    const bool beside = !error && std::filesystem::is_regular_file(installed, error);
+    eng::Fonts::getInstance().useConfiguration(beside ? installed.string()
+                                                      : std::string(THEMECORE_FONT_CONFIG));
 }
 
 }  // namespace themecore

@@ -94,6 +94,9 @@ bool writePixels(const Job& job, const std::vector<uint8_t>& rgba, const std::st
 // The packaged pictures for a program started as argv0: the "assets" folder beside it when that
 // holds them, else those drawn into the build tree.
 void setAssetRoot(const char* argv0);
+// Text is drawn with the faces of the configuration shipped beside the installed tool (else the
+// build tree's), not with whatever else a machine has installed.
+void pinFonts();
 // Makes a relative path absolute against the working directory, as the user meant it.
 std::string absolutePath(const std::string& path);
 

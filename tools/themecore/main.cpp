@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         return themecore::kExitDone;
     }
     themecore::setAssetRoot(argv[0]);
+    themecore::pinFonts();
     // The engine's debug and info lines drown the tool's own output; --verbose brings them back.
     const bool verbose = std::find(args.begin(), args.end(), "--verbose") != args.end();
     eng::setLogLevel(verbose ? eng::LogLevel::Debug : eng::LogLevel::Warning);

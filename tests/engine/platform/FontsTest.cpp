@@ -1,11 +1,15 @@
 #include "engine/platform/Fonts.h"
 
+#include "tests/support/Fixtures.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RequiredFonts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -54,9 +58,52 @@ TEST_F(FontsTest, FamiliesFilesAndPerGlyphFallback) {
     const std::string missing = "fonts/missing-face-" + std::to_string(++run) + ".ttf";
     EXPECT_FALSE(fonts_.resolveFontFile(missing).empty());
     EXPECT_TRUE(log.contains("font file '" + missing + "' is not usable"));
-    // Nothing installed draws a codepoint of the last private-use plane (U+F8FF, the first
-    // plane's last, is drawn by the symbol font that comes with the browser of the browser tests).
-    EXPECT_EQ(fonts_.faceFileForCodepoint("Arial", 0x10FFFD), "");
+    // No pinned face draws a private-use codepoint (U+F8FF is drawn by symbol fonts that other
+    // packages bring, such as the browser of the browser tests).
+    for (char32_t unused : {char32_t{0xF8FF}, char32_t{0x10FFFD}})
+        EXPECT_EQ(fonts_.faceFileForCodepoint("Arial", unused), "");
+}
+
+// Font packages beside the pinned faces change what the system's configuration finds and
+// nothing of what the tests draw with: a "system" configuration that adds fonts-urw-base35
+// (its Type 1 symbol font covers U+F8FF), written into the build tree and read through
+// FONTCONFIG_FILE, gives a face for U+F8FF; the pinned configuration gives what it gives
+// without it.
+TEST_F(FontsTest, OtherInstalledFontsChangeNothingPinned) {
+    const std::string system = testsupport::outputPath("fontconfig-system.conf");
+    {
+        std::ofstream out(system);
+        out << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+            << "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n";
+        for (const char* dir : {"/usr/share/fonts/X11/Type1", "/usr/share/fonts/type1/urw-base35",
+                                "/usr/share/fonts/opentype/urw-base35"})
+            out << "  <dir>" << dir << "</dir>\n";
+        out << "  <cachedir>" << testsupport::outputPath("fontconfig-system-cache") << "</cachedir>\n"
+            << "</fontconfig>\n";
+    }
+    const char* before = std::getenv("FONTCONFIG_FILE");
+    const std::string previous = before ? before : "";
+    setenv("FONTCONFIG_FILE", system.c_str(), 1);
+    struct Restore {
+        const std::string& previous;
+        bool had;
+        ~Restore() {
+            had ? setenv("FONTCONFIG_FILE", previous.c_str(), 1) : unsetenv("FONTCONFIG_FILE");
+            Fonts::getInstance().useConfiguration(THEMECORE_FONT_CONFIG);
+        }
+    } restore{previous, before != nullptr};
+
+    ASSERT_TRUE(fonts_.useConfiguration(""));
+    EXPECT_FALSE(fonts_.faceFileForCodepoint("Arial", 0xF8FF).empty())
+        << "no face covers U+F8FF in the system's configuration: install fonts-urw-base35 (scripts/setup)";
+
+    ASSERT_TRUE(fonts_.useConfiguration(THEMECORE_FONT_CONFIG));
+    EXPECT_TRUE(testsupport::endsWith(fonts_.resolveFontFile("Arial"), testsupport::kLatinFontFile));
+    EXPECT_TRUE(
+        testsupport::endsWith(fonts_.faceFileForCodepoint("Arial", U'日'), testsupport::kCjkFontFile));
+    EXPECT_EQ(fonts_.faceFileForCodepoint("Arial", 0xF8FF), "");
+    EXPECT_TRUE(testsupport::endsWith(fonts_.resolveFontFile("Sans"), testsupport::kLatinFontFile));
+    EXPECT_TRUE(testsupport::endsWith(fonts_.resolveFontFile("No Such Family"), testsupport::kLatinFontFile));
 }
 
 TEST_F(FontsTest, Utf8Decoding) {

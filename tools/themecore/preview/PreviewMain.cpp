@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
         }
     }
     themecore::setAssetRoot(argv[0]);
+    themecore::pinFonts();
     const bool verbose = std::find(args.begin(), args.end(), "--verbose") != args.end();
     eng::setLogLevel(verbose ? eng::LogLevel::Debug : eng::LogLevel::Warning);
     // As the tool: the DIY folders a theme does not have are news only with --verbose.
