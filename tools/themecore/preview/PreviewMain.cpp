@@ -69,7 +69,7 @@ int runPreview(const std::vector<std::string>& args) {
         return fail(kExitFailed, "preview " + input, "no such directory");
     }
     std::vector<std::pair<std::string, std::string>> options;
-    for (const char* name : {"--size", "--lock-type", "--time", "--battery"}) {
+    for (const char* name : PreviewTimeline::kSceneOptions) {
         if (auto it = job.values.find(name); it != job.values.end()) options.emplace_back(name, it->second);
     }
     std::string why;

@@ -147,14 +147,20 @@ bool readCommand(const std::string& body, PreviewCommand& command, std::string& 
             why = "settings: expected \"options\": {name: value}";
             return false;
         }
-        for (const auto& member : document["options"].GetObject()) {
-            const std::string name = member.name.GetString();
-            if ((name != "--size" && name != "--lock-type" && name != "--time" && name != "--battery") ||
-                !member.value.IsString() || member.value.GetStringLength() > kMaxOptionLength) {
-                why = "settings: options are --size, --lock-type, --time and --battery, as short texts";
+        const rapidjson::Value& options = document["options"];
+        // Looked up by name: only these four, each a short text, and nothing besides.
+        for (const char* name : PreviewTimeline::kSceneOptions) {
+            if (!options.HasMember(name)) continue;
+            const rapidjson::Value& value = options[name];
+            if (!value.IsString() || value.GetStringLength() > kMaxOptionLength) {
+                why = std::string("settings: ") + name + " is a short text";
                 return false;
             }
-            command.options.emplace_back(name, member.value.GetString());
+            command.options.emplace_back(name, value.GetString());
+        }
+        if (options.MemberCount() != command.options.size()) {
+            why = "settings: the options are --size, --lock-type, --time and --battery";
+            return false;
         }
         return true;
     }

@@ -77,8 +77,11 @@ bool PreviewSession::turn(Clock::duration wait) {
         if (playing_ && timeline_.isBuilt()) {
             owedSteps_ = std::min(owedSteps_ + speed_, static_cast<double>(kMaxStepsPerTurn));
             bool drawn = false;
+            const std::size_t errors = timeline_.report().errors.size();
             for (; owedSteps_ >= 1; owedSteps_ -= 1) drawn = timeline_.step() || drawn;
             if (drawn) publishFrame(false);
+            // An error while playing (a click loading a missing picture) reaches the panel too.
+            if (timeline_.report().errors.size() != errors) stateDirty_ = true;
         }
         if (unseenPicture_ && channel_.hasViewers(kViewerWindow)) publishFrame(!playing_);
     }

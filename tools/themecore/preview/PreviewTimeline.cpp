@@ -18,13 +18,20 @@ namespace themecore {
 
 namespace {
 
-// The options a rebuild applies, in the order a replaying `render` command line names them.
-constexpr const char* kOptionOrder[] = {"--size", "--lock-type", "--time", "--battery"};
 // Touch positions are kept as the fractions a touch script holds, at the precision it is
 // written with, so that a replay delivers the very same points.
 constexpr double kFractionScale = 1e5;
 constexpr std::size_t kMaxCapturedLines = 200;
 constexpr std::size_t kMaxRecordedEvents = 100000;
+
+// Which touches are down once the event is delivered.
+void noteDown(std::set<int>& down, const eng::TouchScript::Event& event) {
+    if (event.action == eng::TouchScript::Action::Down) {
+        down.insert(event.id);
+    } else if (event.action != eng::TouchScript::Action::Move) {
+        down.erase(event.id);
+    }
+}
 
 float fraction(float pixels, int side) {
     const double f = std::clamp(static_cast<double>(pixels) / side, 0.0, 1.0);
@@ -78,7 +85,7 @@ bool PreviewTimeline::makeJob(const std::map<std::string, std::string>& options,
     job = Job{};
     job.command = "preview";
     job.input = input_;
-    for (const char* name : kOptionOrder) {
+    for (const char* name : kSceneOptions) {
         auto it = options.find(name);
         if (it == options.end()) continue;
         const OptionSpec* spec = findOption(job.command, name);
@@ -94,7 +101,7 @@ bool PreviewTimeline::setOptions(const std::vector<std::pair<std::string, std::s
                                  std::string& why) {
     std::map<std::string, std::string> next = options_;
     for (const auto& [name, value] : options) {
-        if (std::find(std::begin(kOptionOrder), std::end(kOptionOrder), name) == std::end(kOptionOrder)) {
+        if (std::find(std::begin(kSceneOptions), std::end(kSceneOptions), name) == std::end(kSceneOptions)) {
             why = "unknown option " + name;
             return false;
         }
@@ -127,11 +134,7 @@ bool PreviewTimeline::rebuild(long frame, bool lint) {
         for (const Recorded& recorded : track_) {
             if (recorded.frame > frame) break;
             kept.push_back(recorded);
-            if (recorded.event.action == eng::TouchScript::Action::Down) {
-                down.insert(recorded.event.id);
-            } else if (recorded.event.action != eng::TouchScript::Action::Move) {
-                down.erase(recorded.event.id);
-            }
+            noteDown(down, recorded.event);
         }
         if (kept.size() != track_.size()) ++recordingVersion_;
         track_ = std::move(kept);
@@ -202,7 +205,10 @@ bool PreviewTimeline::stepFrame(bool onDemand) {
     std::vector<eng::TouchScript::Event> events;
     if (frame <= target_) {
         for (const Recorded& recorded : track_) {
-            if (recorded.frame == frame) events.push_back(recorded.event);
+            if (recorded.frame != frame) continue;
+            events.push_back(recorded.event);
+            // The replayed fingers are down again, for the page's next moves of them.
+            noteDown(down_, recorded.event);
         }
     } else {
         for (const PreviewTouch& touch : pending_) {
@@ -289,7 +295,7 @@ std::string PreviewTimeline::touchScript() const {
 std::string PreviewTimeline::replayCommand(const std::string& scriptFile) const {
     std::string command = "themecore render";
     if (!input_.empty()) command += " " + input_;
-    for (const char* name : kOptionOrder) {
+    for (const char* name : kSceneOptions) {
         auto it = options_.find(name);
         if (it != options_.end()) command += std::string(" ") + name + " " + it->second;
     }

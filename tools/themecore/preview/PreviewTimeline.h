@@ -32,6 +32,8 @@ class PreviewTimeline {
     // Seeks beyond this are refused: stepping there would keep the preview busy for minutes.
     static constexpr double kMaxSeekSeconds = 600;
     static constexpr int kMaxTouches = 10;
+    // The options of `render` the page may change, in the order a replaying command line names them.
+    static constexpr const char* kSceneOptions[] = {"--size", "--lock-type", "--time", "--battery"};
 
     // What a build left to show the author: the error lines logged while it was built and
     // stepped (paths relative to the theme), and the theme's lint findings.
