@@ -368,7 +368,7 @@ void addAquariumThemePictures(std::vector<ThemePicture>& pictures) {
         {"aquarium/kelp-left/kelp.png", 320, 760, false, [](Canvas& c) { return kelp(c, 5, 301); }});
     pictures.push_back(
         {"aquarium/kelp-right/kelp.png", 240, 560, false, [](Canvas& c) { return kelp(c, 4, 311); }});
-    pictures.push_back({"aquarium/bubbles/bubble.png", 64, 64, false, bubble});
+    pictures.push_back({"aquarium/bubble.png", 64, 64, false, bubble});
 }
 
 }  // namespace assets

@@ -291,7 +291,7 @@ void addDefaultThemePictures(std::vector<ThemePicture>& pictures) {
                         static_cast<int>(kBirdHeight), false, birds});
     pictures.push_back({"default/boat/boat.png", static_cast<int>(kBoatCell) * kLanterns,
                         static_cast<int>(kBoatHeight), false, boat});
-    pictures.push_back({"default/fireflies/firefly.png", 64, 64, false, firefly});
+    pictures.push_back({"default/firefly.png", 64, 64, false, firefly});
     pictures.push_back({"default/clock/digits.png", kDigitCell * 11, kDigitHeight, false, digits});
 }
 
