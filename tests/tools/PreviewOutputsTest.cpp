@@ -1,3 +1,4 @@
+#include "engine/platform/Fonts.h"
 #include "engine/platform/Image.h"
 #include "tests/support/Fixtures.h"
 #include "tools/themecore/Commands.h"
@@ -6,10 +7,13 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,7 +112,7 @@ std::vector<GifFrame> decodeGif(const std::vector<uint8_t>& gif, int& width, int
 
 TEST(GifEncoder, LzwRoundTripsLongAndRepetitiveRuns) {
     // Long enough to fill the 4096-code table several times, with runs and noise mixed, in at
-    // most 4 x 32 colours: each keeps a palette entry of its own.
+    // most 4 x 32 colours: each keeps a palette entry of its own, exactly.
     std::vector<uint8_t> rgba;
     const int width = 300, height = 200;
     uint32_t seed = 7;
@@ -138,23 +142,87 @@ TEST(GifEncoder, LzwRoundTripsLongAndRepetitiveRuns) {
         for (int c = 0; c < 3; ++c)
             worst = std::max(worst, std::abs(frames[0].rgb[i * 3 + c] - rgba[i * 4 + c]));
     }
-    EXPECT_LE(worst, 4);  // the middle of a 5-bit step
+    EXPECT_EQ(worst, 0);
 }
 
-TEST(GifEncoder, QuantizerKeepsAFewColoursExactlyAndCapsManyAt256) {
-    std::vector<uint8_t> few = {0, 0, 0, 255, 248, 0, 0, 255, 0, 248, 0, 255, 0, 0, 248, 255};
+// Pixels of n distinct colours: colour k is (k, 255 - k / 2, 3 k), each twice.
+std::vector<uint8_t> distinctColours(int n) {
+    std::vector<uint8_t> rgba;
+    for (int k = 0; k < 2 * n; ++k) {
+        const int c = k % n;
+        rgba.insert(rgba.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(255 - c / 2),
+                                 static_cast<uint8_t>(3 * c), 255});
+    }
+    return rgba;
+}
+
+TEST(GifEncoder, ColoursThatFitThePaletteAreKeptExactlyAndMoreAreCut) {
+    struct Case {
+        int colours, maxColours, used;
+        bool exact;
+    };
+    const Case cases[] = {
+        {4, 256, 4, true},      {255, 255, 255, true},  {256, 256, 256, true},
+        {256, 255, 255, false}, {257, 256, 256, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.colours << " colours into " << c.maxColours);
+        const std::vector<uint8_t> rgba = distinctColours(c.colours);
+        themecore::GifEncoder::Palette palette;
+        std::vector<uint8_t> indices;
+        EXPECT_EQ(
+            themecore::GifEncoder::quantize(rgba.data(), rgba.size() / 4, palette, indices, c.maxColours),
+            c.used);
+        int worst = 0;
+        for (std::size_t i = 0; i < rgba.size() / 4; ++i)
+            for (int k = 0; k < 3; ++k)
+                worst = std::max(worst, std::abs(palette[indices[i]][k] - rgba[4 * i + k]));
+        if (c.exact) {
+            EXPECT_EQ(worst, 0);
+        } else {
+            EXPECT_GT(worst, 0);
+            EXPECT_LE(worst, 8);  // neighbours in a box of the cut
+        }
+    }
+}
+
+// A smooth gradient of 64 Ki colours: cut to 256 it bands; diffused, every small block of it
+// keeps the gradient's mean colour far better, and plain cutting adds no noise where the
+// picture has none (one colour, one entry).
+TEST(GifEncoder, ErrorDiffusionKeepsTheMeanColourOfAGradient) {
+    constexpr int kSide = 256, kBlock = 8;
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 96, 255});
+    const auto blockError = [&](bool dither) {
+        themecore::GifEncoder::Palette palette;
+        std::vector<uint8_t> indices;
+        EXPECT_EQ(themecore::GifEncoder::quantize(rgba.data(), rgba.size() / 4, palette, indices, 256,
+                                                  nullptr, dither ? kSide : 0),
+                  256);
+        double total = 0;
+        for (int by = 0; by < kSide; by += kBlock)
+            for (int bx = 0; bx < kSide; bx += kBlock)
+                for (int c = 0; c < 3; ++c) {
+                    double shown = 0, wanted = 0;
+                    for (int y = by; y < by + kBlock; ++y)
+                        for (int x = bx; x < bx + kBlock; ++x) {
+                            const std::size_t i = static_cast<std::size_t>(y) * kSide + x;
+                            shown += palette[indices[i]][c];
+                            wanted += rgba[4 * i + c];
+                        }
+                    total += std::abs(shown - wanted) / (kBlock * kBlock);
+                }
+        return total / ((kSide / kBlock) * (kSide / kBlock) * 3);
+    };
+    const double banded = blockError(false), diffused = blockError(true);
+    EXPECT_LT(diffused, banded / 2) << "banded " << banded << ", diffused " << diffused;
+
+    const std::vector<uint8_t> flat(4 * 64, 200);
     themecore::GifEncoder::Palette palette;
     std::vector<uint8_t> indices;
-    EXPECT_EQ(themecore::GifEncoder::quantize(few.data(), 4, palette, indices), 4);
-    for (int i = 0; i < 4; ++i) {
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(palette[indices[i]][c], few[i * 4 + c], 4);
-    }
-    std::vector<uint8_t> many;
-    for (int i = 0; i < 65536; ++i) {
-        many.insert(many.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8),
-                                 static_cast<uint8_t>(i * 7), 255});
-    }
-    EXPECT_EQ(themecore::GifEncoder::quantize(many.data(), 65536, palette, indices), 256);
+    EXPECT_EQ(themecore::GifEncoder::quantize(flat.data(), 64, palette, indices, 256, nullptr, 8), 1);
 }
 
 // Chunks of a PNG file: type and data, with every CRC checked.
@@ -214,7 +282,7 @@ TEST_F(PreviewOutputs, RenderWritesGifApngAndContactSheetOfTheFrames) {
         for (int c = 0; c < 3; ++c)
             worst = std::max(worst, std::abs(gif[2].rgb[i * 3 + c] - last.getData()[i * 4 + c]));
     }
-    EXPECT_LE(worst, 4);  // the middle of a 5-bit palette step
+    EXPECT_EQ(worst, 0);  // its few colours, exactly
 
     const std::vector<uint8_t> apng = readBytes(dir + "/film.png");
     const auto chunks = pngChunks(apng);
@@ -238,15 +306,150 @@ TEST_F(PreviewOutputs, RenderWritesGifApngAndContactSheetOfTheFrames) {
 
     eng::Image sheet;
     ASSERT_TRUE(sheet.initWithImageFile(dir + "/sheet.png"));
-    // Two columns and two rows of full-size cells with 4-pixel gaps.
+    // Two columns and two rows of full-size cells, each with its 16-pixel label, with 4-pixel gaps.
     EXPECT_EQ(sheet.getWidth(), 2 * 60 + 3 * 4);
-    EXPECT_EQ(sheet.getHeight(), 2 * 100 + 3 * 4);
+    EXPECT_EQ(sheet.getHeight(), 2 * (100 + 16) + 3 * 4);
     const uint8_t* cell = sheet.getData() + ((4 + 99) * sheet.getWidth() + 4 + 30) * 4;
     for (int c = 0; c < 3; ++c) EXPECT_EQ(cell[c], first.getData()[probe * 4 + c]);
     // No temporary file is left beside the outputs.
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
     }
+}
+
+// The frozen sample theme has some hundred colours a frame: the GIF shows each frame exactly.
+TEST_F(PreviewOutputs, GifFramesWithFewColoursKeepExactlyTheirColours) {
+    constexpr int kFrames = 4, kWidth = 135, kHeight = 240;
+    ASSERT_EQ(
+        themecore::runRender({testsupport::fixturePath("scene/default"), "--frames", std::to_string(kFrames),
+                              "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--out",
+                              dir + "/frames", "--gif", dir + "/film.gif", "--quiet"}),
+        0);
+    int width = 0, height = 0;
+    const std::vector<GifFrame> gif = decodeGif(readBytes(dir + "/film.gif"), width, height);
+    ASSERT_EQ(gif.size(), std::size_t{kFrames});
+    for (int k = 0; k < kFrames; ++k) {
+        SCOPED_TRACE(k);
+        eng::Image frame;
+        char name[32];
+        std::snprintf(name, sizeof name, "/frames/frame_%04d.png", k);
+        ASSERT_TRUE(frame.initWithImageFile(dir + name));
+        std::set<uint32_t> colours;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < std::size_t{kWidth} * kHeight; ++i) {
+            const uint8_t* p = frame.getData() + 4 * i;
+            colours.insert((uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]);
+            if (!std::equal(p, p + 3, gif[k].rgb.begin() + static_cast<std::ptrdiff_t>(3 * i))) ++differing;
+        }
+        EXPECT_GT(colours.size(), 32u);
+        EXPECT_LT(colours.size(), 255u);
+        EXPECT_EQ(differing, 0u) << "of " << colours.size() << " colours";
+    }
+}
+
+TEST_F(PreviewOutputs, ARenderRemovesTheLaterFramesOfAnEarlierLongerOne) {
+    const std::string frames = dir + "/frames";
+    ASSERT_EQ(themecore::runRender({testsupport::fixturePath("cli/clock"), "--frames", "4", "--size", "20x20",
+                                    "--out", frames, "--quiet"}),
+              0);
+    // Files of other names are not ours to remove.
+    const std::vector<std::string> others = {"frame_12.png", "frame_0009.png.bak", "frame_00a1.png",
+                                             "notes.txt"};
+    for (const std::string& other : others) std::ofstream(frames + "/" + other) << "keep";
+    ASSERT_EQ(themecore::runRender({testsupport::fixturePath("cli/clock"), "--frames", "2", "--size", "20x20",
+                                    "--out", frames, "--quiet"}),
+              0);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(frames))
+        names.insert(entry.path().filename());
+    std::set<std::string> expected(others.begin(), others.end());
+    expected.insert({"frame_0000.png", "frame_0001.png"});
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(PreviewOutputs, NoFramesWritesOnlyThePreviewsAskedFor) {
+    ASSERT_EQ(themecore::runRender({testsupport::fixturePath("cli/clock"), "--frames", "3", "--size", "20x20",
+                                    "--out", dir + "/frames", "--no-frames", "--gif", dir + "/film.gif",
+                                    "--contact-sheet", dir + "/sheet.png", "--quiet"}),
+              0);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"film.gif", "sheet.png"}));
+    int width = 0, height = 0;
+    EXPECT_EQ(decodeGif(readBytes(dir + "/film.gif"), width, height).size(), 3u);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--no-frames"}, "themecore: render --no-frames: nothing to write"},
+        {{"--every", "2"}, "themecore: render --every: only the contact sheet"},
+        {{"--every", "0", "--contact-sheet", dir + "/sheet.png"},
+         "themecore: render --every: expected a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--frames", "1", "--size", "8x8", "--out", dir + "/refused"});
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(themecore::runRender(args), 2);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/refused"));
+    }
+}
+
+// --every 2 of 6 frames: the cells show frames 0, 2 and 4, each labelled below with its number
+// and time ("2  0.20 s" at 10 frames a second), drawn in the pinned face.
+TEST_F(PreviewOutputs, TheContactSheetTakesEveryNthFrameAndLabelsEachCell) {
+    constexpr int kWidth = 60, kHeight = 100, kGap = 4, kLabel = 16;
+    ASSERT_EQ(themecore::runRender({testsupport::fixturePath("scene/default"), "--frames", "6", "--fps", "10",
+                                    "--every", "2", "--size",
+                                    std::to_string(kWidth) + "x" + std::to_string(kHeight), "--out",
+                                    dir + "/frames", "--contact-sheet", dir + "/sheet.png", "--quiet"}),
+              0);
+    eng::Image sheet;
+    ASSERT_TRUE(sheet.initWithImageFile(dir + "/sheet.png"));
+    ASSERT_EQ(sheet.getWidth(), 2 * kWidth + 3 * kGap);
+    ASSERT_EQ(sheet.getHeight(), 2 * (kHeight + kLabel) + 3 * kGap);
+    const auto at = [&](int x, int y) {
+        return sheet.getData() + (static_cast<std::size_t>(y) * sheet.getWidth() + x) * 4;
+    };
+    for (int cell = 0; cell < 3; ++cell) {
+        SCOPED_TRACE(cell);
+        const int frame = 2 * cell;
+        const int left = kGap + (cell % 2) * (kWidth + kGap),
+                  top = kGap + (cell / 2) * (kHeight + kLabel + kGap);
+        eng::Image shown;
+        ASSERT_TRUE(shown.initWithImageFile(dir + "/frames/frame_000" + std::to_string(frame) + ".png"));
+        int worst = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                for (int c = 0; c < 3; ++c)
+                    worst = std::max(
+                        worst, std::abs(at(left + x, top + y)[c] -
+                                        shown.getData()[(static_cast<std::size_t>(y) * kWidth + x) * 4 + c]));
+        EXPECT_EQ(worst, 0) << "frame " << frame;
+        // The label's ink is the coverage of its text, white over the sheet's grey.
+        eng::TextDefinition definition;
+        definition.text = std::to_string(frame) + "  0." + std::to_string(frame) + "0 s";
+        definition.fontName = "Liberation Sans";
+        definition.fontSize = 12;
+        eng::TextBitmap text;
+        ASSERT_TRUE(eng::Fonts::getInstance().renderText(definition, text));
+        int inked = 0, mismatched = 0;
+        for (int y = 0; y < std::min(text.height, kLabel); ++y)
+            for (int x = 0; x < std::min(text.width, kWidth - 2); ++x) {
+                const int coverage = text.coverage[static_cast<std::size_t>(y) * text.width + x];
+                const int expected = (40 * (255 - coverage) + 255 * coverage) / 255;
+                if (coverage > 128) ++inked;
+                if (std::abs(at(left + 2 + x, top + kHeight + y)[0] - expected) > 1) ++mismatched;
+            }
+        EXPECT_GT(inked, 20);
+        EXPECT_EQ(mismatched, 0);
+    }
+    // The fourth place stays empty.
+    EXPECT_EQ(at(kGap + kWidth + kGap + kWidth / 2, kGap + kHeight + kLabel + kGap + kHeight / 2)[0], 40);
 }
 
 TEST_F(PreviewOutputs, BadNamesAndUnwritablePlacesAreRefusedBeforeRendering) {

@@ -1,5 +1,8 @@
 // themecore render --gif FILE, --apng FILE, --contact-sheet FILE: previews a person can open,
 // made from the rendered frames as they come. Each file appears only once it is complete.
+// --dither, --every N and --no-frames say how they are made and whether the frame files are
+// written too.
+#include "engine/platform/Fonts.h"
 #include "engine/platform/Image.h"
 #include "tools/themecore/ApngEncoder.h"
 #include "tools/themecore/CommandLine.h"
@@ -8,6 +11,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +28,11 @@ constexpr int kShortestGifDelay = 2;
 constexpr int kSheetMaxSide = 2048;
 constexpr int kSheetGap = 4;
 constexpr uint8_t kSheetBackground = 40;
+// Each cell's label, its frame number and time, in a strip below the cell.
+constexpr int kLabelHeight = 16;
+constexpr int kLabelInset = 2;
+constexpr float kLabelFontSize = 12;
+constexpr const char* kLabelFont = "Liberation Sans";
 
 bool knownExtension(const std::string& value, const char* extension) {
     const std::size_t n = std::char_traits<char>::length(extension);
@@ -75,6 +84,7 @@ void addGif(Job& job, const std::string& path) {
             fail(kExitFailed, "render --gif " + path, why);
             return false;
         }
+        encoder->setDither(job.values.count("--dither") > 0);
         const int delay =
             std::max(kShortestGifDelay, static_cast<int>(std::lround(kCentisecondsPerSecond / job.fps)));
         if (!encoder->addFrame(rgba.data(), delay, why)) {
@@ -117,21 +127,28 @@ void addApng(Job& job, const std::string& path) {
     });
 }
 
-// The frames in reading order, as many columns as rows (or one more), scaled down so the
-// sheet stays within 2048 pixels a side.
+// The frames shown (every Nth with --every N) in reading order, as many columns as rows (or
+// one more), scaled down so the sheet stays within 2048 pixels a side; below each cell a strip
+// with its frame number and time.
 struct Sheet {
+    int every = 1;
     int columns = 1, rows = 1, cellWidth = 1, cellHeight = 1;
     std::vector<uint8_t> pixels;
     int width() const { return columns * cellWidth + (columns + 1) * kSheetGap; }
-    int height() const { return rows * cellHeight + (rows + 1) * kSheetGap; }
+    int height() const { return rows * (cellHeight + kLabelHeight) + (rows + 1) * kSheetGap; }
+    int left(int cell) const { return kSheetGap + (cell % columns) * (cellWidth + kSheetGap); }
+    int top(int cell) const { return kSheetGap + (cell / columns) * (cellHeight + kLabelHeight + kSheetGap); }
 };
 
 void layOut(Sheet& sheet, const Job& job) {
-    sheet.columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(job.frames))));
-    sheet.rows = (job.frames + sheet.columns - 1) / sheet.columns;
+    if (auto it = job.values.find("--every"); it != job.values.end()) parseInt(it->second, sheet.every);
+    const int cells = (job.frames + sheet.every - 1) / sheet.every;
+    sheet.columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(cells))));
+    sheet.rows = (cells + sheet.columns - 1) / sheet.columns;
     const double scale =
         std::min({1.0, (kSheetMaxSide - (sheet.columns + 1.0) * kSheetGap) / (sheet.columns * job.width),
-                  (kSheetMaxSide - (sheet.rows + 1.0) * kSheetGap) / (sheet.rows * job.height)});
+                  (kSheetMaxSide - (sheet.rows + 1.0) * kSheetGap - sheet.rows * kLabelHeight) /
+                      (sheet.rows * job.height)});
     sheet.cellWidth = std::max(1, static_cast<int>(job.width * scale));
     sheet.cellHeight = std::max(1, static_cast<int>(job.height * scale));
     sheet.pixels.assign(static_cast<std::size_t>(sheet.width()) * sheet.height() * 4, kSheetBackground);
@@ -139,9 +156,8 @@ void layOut(Sheet& sheet, const Job& job) {
 }
 
 // Each cell pixel is the mean of the frame pixels it covers.
-void placeFrame(Sheet& sheet, const Job& job, int frame, const std::vector<uint8_t>& rgba) {
-    const int left = kSheetGap + (frame % sheet.columns) * (sheet.cellWidth + kSheetGap);
-    const int top = kSheetGap + (frame / sheet.columns) * (sheet.cellHeight + kSheetGap);
+void placeFrame(Sheet& sheet, const Job& job, int cell, const std::vector<uint8_t>& rgba) {
+    const int left = sheet.left(cell), top = sheet.top(cell);
     for (int y = 0; y < sheet.cellHeight; ++y) {
         const int y0 = y * job.height / sheet.cellHeight;
         const int y1 = std::max(y0 + 1, (y + 1) * job.height / sheet.cellHeight);
@@ -163,11 +179,35 @@ void placeFrame(Sheet& sheet, const Job& job, int frame, const std::vector<uint8
     }
 }
 
+// "12  0.40 s" in white in the strip below the cell, cut at the cell's right edge.
+void labelCell(Sheet& sheet, const Job& job, int cell, int frame) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d  %.2f s", frame, frame / job.fps);
+    eng::TextDefinition definition;
+    definition.text = text;
+    definition.fontName = kLabelFont;
+    definition.fontSize = kLabelFontSize;
+    eng::TextBitmap bitmap;
+    if (!eng::Fonts::getInstance().renderText(definition, bitmap)) return;
+    const int left = sheet.left(cell) + kLabelInset, top = sheet.top(cell) + sheet.cellHeight;
+    for (int y = 0; y < std::min(bitmap.height, kLabelHeight); ++y) {
+        for (int x = 0; x < std::min(bitmap.width, sheet.cellWidth - kLabelInset); ++x) {
+            const unsigned coverage = bitmap.coverage[static_cast<std::size_t>(y) * bitmap.width + x];
+            uint8_t* out =
+                sheet.pixels.data() + (static_cast<std::size_t>(top + y) * sheet.width() + left + x) * 4;
+            for (int c = 0; c < 3; ++c)
+                out[c] = static_cast<uint8_t>((out[c] * (255 - coverage) + 255 * coverage) / 255);
+        }
+    }
+}
+
 void addContactSheet(Job& job, const std::string& path) {
     auto sheet = std::make_shared<Sheet>();
     job.afterFrame.push_back([sheet](const Job& job, int frame, const std::vector<uint8_t>& rgba) {
         if (frame == 0) layOut(*sheet, job);
-        placeFrame(*sheet, job, frame, rgba);
+        if (frame % sheet->every != 0) return true;
+        placeFrame(*sheet, job, frame / sheet->every, rgba);
+        labelCell(*sheet, job, frame / sheet->every, frame);
         return true;
     });
     job.afterLastFrame.push_back([sheet, path](const Job&) {
@@ -200,12 +240,26 @@ const bool kRegistered = [] {
                         addApng(job, value);
                         return true;
                     }});
-    registerOption({"render", "--contact-sheet", "FILE", "also write one PNG with every frame in a grid",
+    registerOption({"render", "--contact-sheet", "FILE",
+                    "also write one PNG with every frame in a grid, each labelled with its number and time",
                     [](Job& job, const std::string& value, std::string& why) {
                         if (!checkName(value, ".png", why)) return false;
                         addContactSheet(job, value);
                         return true;
                     }});
+    registerOption({"render", "--every", "N", "the contact sheet shows frames 0, N, 2N, ... (default 1)",
+                    [](Job&, const std::string& value, std::string& why) {
+                        int every = 0;
+                        if (parseInt(value, every) && every >= 1) return true;
+                        why = "expected a whole number of at least 1, got '" + value + "'";
+                        return false;
+                    }});
+    registerOption({"render", "--dither", "",
+                    "GIF frames of more than 256 colours spread each pixel's error (no flat bands)",
+                    [](Job&, const std::string&, std::string&) { return true; }});
+    registerOption({"render", "--no-frames", "",
+                    "write only the --gif, --apng or --contact-sheet asked for, no frame files",
+                    [](Job&, const std::string&, std::string&) { return true; }});
     return true;
 }();
 
