@@ -72,9 +72,14 @@ void GridAction::update(float time) {
 
 void GridAction::stop() {
     if (grid_) {
-        // A grid kept for reuse stays as it is for the effect that takes it over.
-        const bool ended = shown_ >= 1 && keepsEndState();
-        if (grid_->getReuseGrid() <= 0) ended ? grid_->hold() : grid_->setActive(false);
+        // A grid kept for reuse stays as it is for the effect that takes it over; an effect that
+        // reached an end worth keeping holds it; any other goes off.
+        if (grid_->getReuseGrid() <= 0) {
+            if (shown_ >= 1 && keepsEndState())
+                grid_->hold();
+            else
+                grid_->setActive(false);
+        }
         grid_ = nullptr;
     }
     ActionInterval::stop();

@@ -1,11 +1,14 @@
 #include "tools/themecore/CommandLine.h"
 
+#include "core/theme/QMDirectory.h"
 #include "engine/Director.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Fonts.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Image.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -251,27 +254,26 @@ std::string absolutePath(const std::string& path) {
     return error ? path : absolute.lexically_normal().string();
 }
 
-// The packaged pictures: beside the installed tool, else those generated in the build tree.
-void setAssetRoot(const char* argv0) {
+void startTool(const char* argv0, const std::vector<std::string>& args) {
     std::error_code error;
-    std::filesystem::path beside = std::filesystem::absolute(argv0, error).parent_path() / "assets";
+    const std::filesystem::path beside = std::filesystem::absolute(argv0, error).parent_path() / "assets";
     // In the build tree "assets" beside the tool is the picture generator's own build folder:
     // only a folder holding the "lwp" pictures is an asset root.
-    if (!error && std::filesystem::is_directory(beside / "lwp", error)) {
-        eng::FileUtils::getInstance().setAssetRoot(beside.string());
-    } else {
-        eng::FileUtils::getInstance().setAssetRoot(THEMECORE_ASSET_DIR);
-    }
-}
+    const bool packaged = !error && std::filesystem::is_directory(beside / "lwp", error);
+    eng::FileUtils::getInstance().setAssetRoot(packaged ? beside.string() : std::string(THEMECORE_ASSET_DIR));
 
-void pinFonts() {
-    std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path installed =
+    const std::filesystem::path fonts =
         exe.parent_path().parent_path() / "share" / "themecore" / "fontconfig" / "fonts.conf";
-    const bool beside = !error && std::filesystem::is_regular_file(installed, error);
-    eng::Fonts::getInstance().useConfiguration(beside ? installed.string()
-                                                      : std::string(THEMECORE_FONT_CONFIG));
+    const bool installed = !error && std::filesystem::is_regular_file(fonts, error);
+    eng::Fonts::getInstance().useConfiguration(installed ? fonts.string()
+                                                         : std::string(THEMECORE_FONT_CONFIG));
+
+    // The engine's debug and info lines drown the tool's own output, and most themes have no DIY
+    // sub-themes: --verbose brings both back.
+    const bool verbose = std::find(args.begin(), args.end(), "--verbose") != args.end();
+    eng::setLogLevel(verbose ? eng::LogLevel::Debug : eng::LogLevel::Warning);
+    QM::setReportMissingDirectories(verbose);
 }
 
 }  // namespace themecore

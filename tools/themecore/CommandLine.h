@@ -91,12 +91,12 @@ eng::GLView* startHeadless(const Job& job);
 bool writeFrame(eng::GLView* view, const std::string& path, std::string& why);
 // Frame pixels of the job's size (RGBA, top row first) written as PNG or JPEG.
 bool writePixels(const Job& job, const std::vector<uint8_t>& rgba, const std::string& path, std::string& why);
-// The packaged pictures for a program started as argv0: the "assets" folder beside it when that
-// holds them, else those drawn into the build tree.
-void setAssetRoot(const char* argv0);
-// Text is drawn with the faces of the configuration shipped beside the installed tool (else the
-// build tree's), not with whatever else a machine has installed.
-void pinFonts();
+// What every program of the tool does first: the packaged pictures (the "assets" folder beside
+// the program started as argv0 when it holds them, else those drawn into the build tree), the
+// faces of the font configuration shipped beside the installed tool (else the build tree's)
+// instead of whatever a machine has installed, and the engine's log: warnings and errors only,
+// and no line for DIY folders a theme does not have, unless args hold --verbose.
+void startTool(const char* argv0, const std::vector<std::string>& args);
 // Makes a relative path absolute against the working directory, as the user meant it.
 std::string absolutePath(const std::string& path);
 

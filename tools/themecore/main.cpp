@@ -1,11 +1,8 @@
 // themecore: renders themes and pictures headless. The command grammar lives in the
 // project's design notes; each command is one source file in this folder.
-#include "core/theme/QMDirectory.h"
-#include "engine/base/Log.h"
 #include "tools/themecore/CommandLine.h"
 #include "tools/themecore/Commands.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,13 +50,7 @@ int main(int argc, char** argv) {
         printHelp();
         return themecore::kExitDone;
     }
-    themecore::setAssetRoot(argv[0]);
-    themecore::pinFonts();
-    // The engine's debug and info lines drown the tool's own output; --verbose brings them back.
-    const bool verbose = std::find(args.begin(), args.end(), "--verbose") != args.end();
-    eng::setLogLevel(verbose ? eng::LogLevel::Debug : eng::LogLevel::Warning);
-    // Most themes have no DIY sub-themes: their absence is news only to someone asking for it.
-    QM::setReportMissingDirectories(verbose);
+    themecore::startTool(argv[0], args);
     for (const Command& command : kCommands) {
         if (args[0] != command.name) continue;
         std::vector<std::string> rest(args.begin() + 1, args.end());

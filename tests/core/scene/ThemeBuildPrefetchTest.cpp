@@ -49,6 +49,13 @@ class ThemeBuildPrefetchTest : public testsupport::SceneFixture {
         SceneFixture::TearDown();
     }
 
+    // Cold caches, and pictures decoded ahead on the workers or each where it is asked for.
+    static void decodeOnWorkers(bool workers) {
+        eng::DecodedImageCache::getInstance().setMaxBytes(workers ? eng::DecodedImageCache::kDefaultMaxBytes
+                                                                  : 0);
+        HostCaches::purgeTextures();
+    }
+
     // Builds the fixture theme from cold caches and draws a few frames.
     Build build(const std::string& root) {
         HostCaches::purgeDirectorCache();
@@ -127,9 +134,7 @@ TEST_F(ThemeBuildPrefetchTest, SpritesWithBrokenPicturesAreLeftOut) {
     const std::string root = testsupport::fixturePath("scene/broken-pictures");
     for (const bool workers : {false, true}) {
         SCOPED_TRACE(workers);
-        eng::DecodedImageCache::getInstance().setMaxBytes(workers ? eng::DecodedImageCache::kDefaultMaxBytes
-                                                                  : 0);
-        HostCaches::purgeTextures();
+        decodeOnWorkers(workers);
         eng::AutoreleasePool pool;
         testsupport::LogCapture log;
         COrinSence* layer =
@@ -161,9 +166,7 @@ TEST_F(ThemeBuildPrefetchTest, DamagedPicturesAreLeftOutAsMissingOnes) {
     const testsupport::Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255};
     for (const bool workers : {false, true}) {
         SCOPED_TRACE(workers);
-        eng::DecodedImageCache::getInstance().setMaxBytes(workers ? eng::DecodedImageCache::kDefaultMaxBytes
-                                                                  : 0);
-        HostCaches::purgeTextures();
+        decodeOnWorkers(workers);
         eng::AutoreleasePool pool;
         eng::Director* director = eng::Director::getInstance();
         director->reset();

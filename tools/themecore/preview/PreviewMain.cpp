@@ -1,7 +1,5 @@
 // themecore-preview: what `themecore preview` runs. Builds the scene as `render` does, serves the
 // page on 127.0.0.1 and runs until Ctrl-C or the page's stop button.
-#include "core/theme/QMDirectory.h"
-#include "engine/base/Log.h"
 #include "tools/themecore/CommandLine.h"
 #include "tools/themecore/preview/PreviewChannel.h"
 #include "tools/themecore/preview/PreviewServer.h"
@@ -12,7 +10,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -106,11 +103,6 @@ int main(int argc, char** argv) {
             return themecore::kExitDone;
         }
     }
-    themecore::setAssetRoot(argv[0]);
-    themecore::pinFonts();
-    const bool verbose = std::find(args.begin(), args.end(), "--verbose") != args.end();
-    eng::setLogLevel(verbose ? eng::LogLevel::Debug : eng::LogLevel::Warning);
-    // As the tool: the DIY folders a theme does not have are news only with --verbose.
-    QM::setReportMissingDirectories(verbose);
+    themecore::startTool(argv[0], args);
     return runPreview(args);
 }
