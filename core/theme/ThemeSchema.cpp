@@ -133,6 +133,7 @@ std::string_view themeUnitName(ThemeUnit unit) {
                                            "fraction of the screen",
                                            "design units",
                                            "picture pixels",
+                                           "fraction of the picture, y from the bottom",
                                            "points",
                                            "degrees",
                                            "seconds",

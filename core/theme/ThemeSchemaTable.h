@@ -86,7 +86,8 @@ enum class ThemeUnit : std::uint8_t {
     None,
     ScreenFraction,  // of the visible screen, x from the left, y from the top
     DesignUnits,     // of the root's width × height, mapped by the perfect-fit scale
-    PicturePixels,   // of the picture, from its top-left corner
+    PicturePixels,    // of the picture, from its top-left corner
+    PictureFraction,  // of the picture, x from the left, y from the bottom
     ScreenPoints,    // engine points, not scaled
     Degrees,         // clockwise
     Seconds,
@@ -221,7 +222,8 @@ inline constexpr std::string_view kThemeParticleModifierTypes[] = {THEME_MODIFIE
 inline constexpr std::string_view kThemeSpriteTypes[] = {"Static", "Animated", "Senior"};
 inline constexpr std::string_view kThemePartKinds[] = {"",           "Animated",    "HourHand", "MinuteHand",
                                                        "SecondHand", "ClockNumber", "Battery"};
-inline constexpr std::string_view kThemeBackgroundTypes[] = {"AutoParallaxBackground", "Video"};
+// Image is what themes write for pictures; like any other value, it is not compared.
+inline constexpr std::string_view kThemeBackgroundTypes[] = {"AutoParallaxBackground", "Video", "Image"};
 inline constexpr std::string_view kThemeClickTypes[] = {"modify", "animation", "both"};
 inline constexpr std::string_view kThemeRippleEffect[] = {"Ripple"};
 inline constexpr std::string_view kThemeParticleEffect[] = {"Particle"};
@@ -554,9 +556,9 @@ inline constexpr ThemeAttributeSpec kThemeAttributes[] = {
     themeschema::a(ThemeElement::ResourceItem, "visible", ThemeValueType::Flag,
         "false (exactly) hides the part at start."),
     themeschema::a(ThemeElement::ResourceItem, "pCenterX", ThemeValueType::Float,
-        "Clock hands: the pivot within the hand picture, which points to 3 o'clock.").in(ThemeUnit::PicturePixels),
+        "Clock hands: the pivot within the hand picture, which points to 3 o'clock.").in(ThemeUnit::PictureFraction),
     themeschema::a(ThemeElement::ResourceItem, "pCenterY", ThemeValueType::Float,
-        "Clock hands: the pivot within the hand picture.").in(ThemeUnit::PicturePixels),
+        "Clock hands: the pivot within the hand picture.").in(ThemeUnit::PictureFraction),
 
     themeschema::a(ThemeElement::ClickItem, "type", ThemeValueType::Enum,
         "modify: run the modifier file src. animation: play frames of the sprite's grid picture. both: both.")
@@ -705,9 +707,8 @@ inline constexpr ThemeAttributeSpec kThemeAttributes[] = {
         "Not read: a scale starts from the sprite's current scale.").unused(),
     themeschema::a(ThemeElement::Modify, "pFromScaleY", ThemeValueType::Float, "Not read.").unused(),
     themeschema::a(ThemeElement::Modify, "pToScaleX", ThemeValueType::Float,
-        "End scale in x, multiplied by the theme's perfect-fit scale.").range(0, kThemeNoLimit),
-    themeschema::a(ThemeElement::Modify, "pToScaleY", ThemeValueType::Float, "End scale in y.")
-        .range(0, kThemeNoLimit),
+        "End scale in x, multiplied by the theme's perfect-fit scale; negative mirrors."),
+    themeschema::a(ThemeElement::Modify, "pToScaleY", ThemeValueType::Float, "End scale in y."),
     themeschema::a(ThemeElement::Modify, "pScaleCenterX", ThemeValueType::Float,
         "Scale centre from the picture's top-left corner.").in(ThemeUnit::PicturePixels),
     themeschema::a(ThemeElement::Modify, "pScaleCenterY", ThemeValueType::Float, "Scale centre.")

@@ -576,14 +576,27 @@ bool Image::decodePicture(const uint8_t* data, std::size_t size, Decoded& decode
 }
 
 bool Image::peekSize(const uint8_t* data, std::size_t size, int& width, int& height) {
+    long long claimedWidth = 0, claimedHeight = 0;
+    width = height = 0;
+    if (!peekClaimedSize(data, size, claimedWidth, claimedHeight)) return false;
+    // A PNG header may claim sides no int holds; a JPEG's are 16 bits.
+    if (claimedWidth > kMaxSide || claimedHeight > kMaxSide) {
+        if (detectFormat(data, size) == Format::PNG) return false;
+    }
+    width = static_cast<int>(claimedWidth);
+    height = static_cast<int>(claimedHeight);
+    return true;
+}
+
+bool Image::peekClaimedSize(const uint8_t* data, std::size_t size, long long& width, long long& height) {
     width = height = 0;
     const Format format = detectFormat(data, size);
     if (format == Format::PNG) {
         if (size < kPngHeaderBytes || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
         const uint32_t w = readBigEndian32(data + 16), h = readBigEndian32(data + 20);
-        if (w == 0 || h == 0 || w > uint32_t{kMaxSide} || h > uint32_t{kMaxSide}) return false;
-        width = static_cast<int>(w);
-        height = static_cast<int>(h);
+        if (w == 0 || h == 0) return false;
+        width = w;
+        height = h;
         return true;
     }
     if (format != Format::JPEG) return false;

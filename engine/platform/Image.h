@@ -60,6 +60,9 @@ class Image : public Ref {
     // The width and height a PNG or JPEG header claims, read without decoding; false when the
     // header is not one of those or is cut short.
     static bool peekSize(const uint8_t* data, std::size_t size, int& width, int& height);
+    // The size the header claims, however large (for reports such as lint's); false only when
+    // the header is not PNG or JPEG or is cut short.
+    static bool peekClaimedSize(const uint8_t* data, std::size_t size, long long& width, long long& height);
     // The same for a file, reading at most its first kPeekFileBytes; false also when the
     // claimed size is one decoding would refuse.
     static constexpr std::size_t kPeekFileBytes = std::size_t{64} << 10;

@@ -29,13 +29,13 @@ TEST(LintCommand, ReportsEachProblemOfTheFixtureWithItsFileAndLine) {
         run.out,
         "broken.plist:3: error: cannot parse: no element found\n"
         "extra.png:0: warning: unused file: nothing in the theme names it\n"
+        "fish/swim.xml:3: error: unknown modifier type 'Swimmodify': no action\n"
         "fish/swim.xml:2: warning: the root's type 'LoopEntitymodify' is never read: put it on a child of a "
         "plain <modify> root\n"
-        "fish/swim.xml:3: error: unknown modifier type 'Swimmodify'\n"
         "huge/Sprite.xml:4: error: picture 'huge/huge.png' is 9000x4, over the limit of 8192 pixels a side\n"
         "lwp.xml:5: error: missing picture 'bg/missing.png'\n"
         "lwp.xml:9: error: path '../outside.plist' leads out of the theme directory\n"
-        "lwp.xml:12: error: bad number 'half' for y\n"
+        "lwp.xml:12: warning: 'half' for y is not a number: it reads 0\n"
         "lwp.xml:13: warning: duplicate decoration name 'fish' (first on line 12); the later one replaces "
         "it\n"
         "lwp.xml:14: warning: text style 'sparkly' names no style: the text is shown plain\n");
@@ -48,7 +48,7 @@ TEST(LintCommand, JsonHoldsTheSameFindings) {
     EXPECT_EQ(run.out.front(), '[');
     EXPECT_EQ(run.out.substr(run.out.size() - 2), "]\n");
     EXPECT_NE(run.out.find("{\"file\": \"fish/swim.xml\", \"line\": 3, \"severity\": \"error\", \"message\": "
-                           "\"unknown modifier type 'Swimmodify'\"}"),
+                           "\"unknown modifier type 'Swimmodify': no action\"}"),
               std::string::npos)
         << run.out;
     std::size_t objects = 0;

@@ -1,6 +1,6 @@
 // themecore lint THEME [--json]: the findings of ThemeLinter on stdout, one a line as
-// "file:line: error|warning: message", or as a JSON array for tools. Exit 1 when any finding
-// is an error.
+// "file:line: error|warning: message", or as a JSON array for tools, names escaped either way.
+// Exit 1 when any finding is an error.
 #include "engine/base/Log.h"
 #include "tools/themecore/CommandLine.h"
 #include "tools/themecore/Commands.h"
@@ -14,23 +14,6 @@
 namespace themecore {
 
 namespace {
-
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 // The engine's own lines about the same problems would only repeat the findings.
 struct MutedLog {
@@ -69,20 +52,12 @@ int runLint(const std::vector<std::string>& args) {
         findings = ThemeLinter(absolutePath(theme)).run();
     }
     bool anyError = false;
-    if (json) std::printf("[");
-    for (std::size_t i = 0; i < findings.size(); ++i) {
-        const LintFinding& f = findings[i];
-        anyError = anyError || f.error;
-        if (json) {
-            std::printf("%s\n  {\"file\": %s, \"line\": %lu, \"severity\": \"%s\", \"message\": %s}",
-                        i ? "," : "", jsonString(f.file).c_str(), f.line, f.error ? "error" : "warning",
-                        jsonString(f.message).c_str());
-        } else {
-            std::printf("%s:%lu: %s: %s\n", f.file.c_str(), f.line, f.error ? "error" : "warning",
-                        f.message.c_str());
-        }
+    for (const LintFinding& f : findings) anyError = anyError || f.error;
+    if (json) {
+        std::fputs(lintFindingsJson(findings).c_str(), stdout);
+    } else {
+        for (const LintFinding& f : findings) std::printf("%s\n", lintFindingLine(f).c_str());
     }
-    if (json) std::printf("%s]\n", findings.empty() ? "" : "\n");
     std::fflush(stdout);
     return anyError ? kExitFailed : kExitDone;
 }

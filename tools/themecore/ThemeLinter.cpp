@@ -5,49 +5,26 @@
 #include "core/theme/CLockerXml.h"
 #include "core/theme/CModifierXml.h"
 #include "core/theme/CSpriteXml.h"
-#include "core/theme/ThemeTables.h"
+#include "core/theme/CXmlData.h"
+#include "core/theme/ThemeSchema.h"
+#include "engine/SAXParser.h"
 #include "engine/base/Dictionary.h"
 #include "engine/particles/PropertyList.h"
 #include "engine/platform/Image.h"
+#include "tools/themecore/LintDocument.h"
+#include "tools/themecore/LintSchemaCheck.h"
+#include "tools/themecore/NameSuggestion.h"
 
-#include <expat.h>
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <sstream>
+#include <limits>
 #include <system_error>
 
 namespace themecore {
 
 namespace fs = std::filesystem;
-
-struct ThemeLinter::Element {
-    std::string name;  // lower case: element names match in any case
-    unsigned long line = 0;
-    std::vector<std::pair<std::string, std::string>> attributes;
-    std::vector<std::unique_ptr<Element>> children;
-    std::string content;  // character data directly inside, blanks around it dropped
-
-    const std::string* attribute(const std::string& key) const {
-        for (const auto& [name, value] : attributes) {
-            if (name == key) return &value;
-        }
-        return nullptr;
-    }
-    std::string text(const std::string& key) const {
-        const std::string* value = attribute(key);
-        return value ? *value : std::string();
-    }
-    const Element* child(const std::string& lowerName) const {
-        for (const auto& c : children) {
-            if (c->name == lowerName) return c.get();
-        }
-        return nullptr;
-    }
-};
 
 namespace {
 
@@ -55,6 +32,14 @@ constexpr std::uintmax_t kMaxXmlBytes = 16u << 20;
 constexpr const char* kLockerFile = "lwp.xml";
 constexpr const char* kSpriteFile = "Sprite.xml";
 constexpr const char* kEffectFile = "eff.xml";
+constexpr const char* kDiyLockerFile = "resource/locker.xml";
+constexpr const char* kDiyKinds[] = {"diy/background", "diy/templates", "diy/decoration"};
+// The largest grid a frame animation is cut from (the sprite builder's limit).
+constexpr long long kMaxGridCells = 4096;
+// A mission this long or shorter never makes its part touchable.
+constexpr std::size_t kMinMissionLength = 5;
+// The label type of a text style that names none.
+constexpr int kPlainText = 14;
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -65,70 +50,60 @@ bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && lower(text.substr(text.size() - tail.size())) == tail;
 }
 
-// A number the theme readers take whole: optional sign, digits with an optional fraction and
-// exponent, blanks around. Text they would read only partly ("1.5s", "abc") is refused.
-bool isNumber(const std::string& text) {
-    const char* begin = text.c_str();
-    while (*begin == ' ' || *begin == '\t') ++begin;
-    if (!*begin) return false;
-    char* end = nullptr;
-    std::strtod(begin, &end);
-    if (end == begin) return false;
-    while (*end == ' ' || *end == '\t') ++end;
-    return *end == '\0' && std::string(begin).find_first_of("xXnNiI") == std::string::npos;
+std::string inQuotes(std::string_view text) {
+    return "'" + std::string(text) + "'";
 }
 
-// Pictures the engine decodes: the size from the header alone, 0 x 0 when unreadable.
-bool pictureSize(const std::string& path, long long& width, long long& height, std::string& kind) {
+std::string counted(long long count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+int wholeValue(const LintElement& e, const char* name) {
+    return CXmlData::toInt(e.value(name));
+}
+
+// The picture's size from its header alone: false when it is no PNG or JPEG header.
+bool pictureHeader(const std::string& path, long long& width, long long& height) {
     std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> head(64 * 1024);
+    std::vector<uint8_t> head(eng::Image::kPeekFileBytes);
     in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    const eng::Image::Format format = eng::Image::detectFormat(head.data(), head.size());
-    auto be16 = [&](std::size_t at) { return (head[at] << 8) | head[at + 1]; };
-    auto be32 = [&](std::size_t at) {
-        return (static_cast<long long>(head[at]) << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) |
-               head[at + 3];
-    };
-    if (format == eng::Image::Format::PNG && head.size() >= 24) {
-        kind = "PNG";
-        width = be32(16);
-        height = be32(20);
-        return true;
-    }
-    if (format == eng::Image::Format::JPEG) {
-        kind = "JPEG";
-        std::size_t at = 2;
-        while (at + 9 < head.size()) {
-            if (head[at] != 0xff) return false;
-            const int marker = head[at + 1];
-            if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc) {
-                height = be16(at + 5);
-                width = be16(at + 7);
-                return true;
-            }
-            at += 2 + static_cast<std::size_t>(be16(at + 2));
-        }
-    }
-    return false;
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return eng::Image::peekClaimedSize(head.data(), head.size(), width, height);
 }
 
-// Attributes holding numbers, by file kind; the others are names, flags, colours or lists.
-const std::set<std::string> kLockerNumbers = {"x", "y", "width", "height", "scale", "duration", "fontsize"};
-const std::set<std::string> kSpriteNumbers = {"x", "y", "width", "height", "scale", "duration"};
-const std::set<std::string> kModifierNumbers = {
-    "pDuration",   "pFromRotation", "pToRotation", "pRotationCenterX", "pRotationCenterY", "pFromScaleX",
-    "pFromScaleY", "pToScaleX",     "pToScaleY",   "pScaleCenterX",    "pScaleCenterY",    "pFromX",
-    "pFromY",      "pToX",          "pToY",        "pFromAlpha",       "pToAlpha",         "pX",
-    "pY",          "pTimes",        "pSkewX",      "pSkewY",           "pHeight",          "pSeed",
-    "pLine",       "pWaves",        "pAmplitude"};
-const std::set<std::string> kEffectTexts = {"type", "src", "name", "positionType"};
+// Lines of the keys of a property list, so a key's finding stands where it is written.
+class PlistKeyLines : public eng::SAXDelegate {
+  public:
+    std::vector<std::pair<std::string, unsigned long>> keys;  // in file order
+    const eng::SAXParser* parser = nullptr;
 
-struct XmlReader {
-    XML_Parser parser = nullptr;
-    std::vector<ThemeLinter::Element*> open;
-    bool refused = false;
+    void startElement(std::string_view name, const Attributes&) override {
+        ++depth_;
+        inKey_ = name == "key" && depth_ == kTopKeyDepth;
+        if (inKey_) keys.emplace_back("", parser->currentLine());
+    }
+    void endElement(std::string_view) override {
+        --depth_;
+        inKey_ = false;
+    }
+    void textHandler(std::string_view text) override {
+        if (inKey_) keys.back().first.append(text);
+    }
+
+  private:
+    // <plist><dict><key>: the keys of the top dictionary.
+    static constexpr int kTopKeyDepth = 3;
+    int depth_ = 0;
+    bool inKey_ = false;
 };
+
+// The duration of a modifier subtree the way the action builder composes it: a sequence sums
+// its parts, a parallel group takes the longest, a loop never ends.
+double timedKind(const LintElement& modifier, std::size_t kind) {
+    constexpr std::size_t kShow = 12, kHide = 13, kPlace = 17, kColor = 9;
+    if (kind == kShow || kind == kHide || kind == kPlace || kind == kColor) return 0;
+    return std::max(0.0f, CXmlData::toFloat(modifier.value("pDuration")));
+}
 
 }  // namespace
 
@@ -145,8 +120,6 @@ bool ThemeLinter::exists(const std::string& relative, bool directory) const {
     return directory ? fs::is_directory(path, error) : fs::is_regular_file(path, error);
 }
 
-// A name from a theme file, relative to base (a directory inside the theme); refused when it
-// is absolute or leads out of the theme root, also through a symbolic link.
 bool ThemeLinter::resolve(const std::string& base, const std::string& name, const Place& namedAt,
                           std::string& relative) {
     if (name.empty()) {
@@ -160,154 +133,176 @@ bool ThemeLinter::resolve(const std::string& base, const std::string& name, cons
     const fs::path inside = resolved.lexically_relative(canonicalRoot);
     if (fs::path(name).is_absolute() || joined.empty() || *joined.begin() == ".." || error ||
         inside.empty() || *inside.begin() == "..") {
-        report(namedAt, true, "path '" + name + "' leads out of the theme directory");
+        report(namedAt, true, "path " + inQuotes(name) + " leads out of the theme directory");
         return false;
     }
     relative = joined.string();
+    if (!relative.empty() && relative.back() == '/') relative.pop_back();
     named_.insert(relative);
     return true;
 }
 
-const ThemeLinter::Element* ThemeLinter::readXml(const std::string& relative, const Place& namedAt) {
+template <typename Parser>
+const LintDocument* ThemeLinter::readDocument(ThemeFileKind kind, const std::string& relative,
+                                              const Place& namedAt) {
     std::error_code error;
     const fs::path path = fs::path(root_) / relative;
     if (!fs::is_regular_file(path, error)) {
-        report(namedAt, true, "missing file '" + relative + "'");
+        report(namedAt, true, "missing file " + inQuotes(relative));
         return nullptr;
     }
     if (fs::file_size(path, error) > kMaxXmlBytes) {
         report({relative, 0}, true, "file larger than 16 MiB");
         return nullptr;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string xml = text.str();
-
-    auto document = std::make_unique<Element>();
-    XmlReader reader;
-    reader.parser = XML_ParserCreate(nullptr);
-    reader.open.push_back(document.get());
-    XML_SetUserData(reader.parser, &reader);
-    XML_SetElementHandler(
-        reader.parser,
-        [](void* data, const XML_Char* name, const XML_Char** attributes) {
-            auto* r = static_cast<XmlReader*>(data);
-            auto element = std::make_unique<Element>();
-            element->name = lower(name);
-            element->line = XML_GetCurrentLineNumber(r->parser);
-            for (int i = 0; attributes[i]; i += 2)
-                element->attributes.emplace_back(attributes[i], attributes[i + 1]);
-            Element* raw = element.get();
-            r->open.back()->children.push_back(std::move(element));
-            r->open.push_back(raw);
-        },
-        [](void* data, const XML_Char*) {
-            auto* r = static_cast<XmlReader*>(data);
-            std::string& text = r->open.back()->content;
-            const std::size_t first = text.find_first_not_of(" \t\r\n");
-            text = first == std::string::npos
-                       ? std::string()
-                       : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-            r->open.pop_back();
-        });
-    XML_SetCharacterDataHandler(reader.parser, [](void* data, const XML_Char* text, int length) {
-        static_cast<XmlReader*>(data)->open.back()->content.append(text, static_cast<std::size_t>(length));
+    auto document = std::make_unique<LintDocument>();
+    eng::RefPtr<Parser> parser(new Parser(false));
+    parser->release();
+    if (!document->load(*parser, path.string())) {
+        report({relative, document->failureLine()}, true, document->failure());
+        return nullptr;
+    }
+    checkAgainstSchema(kind, *document, [&](unsigned long line, bool isError, std::string message) {
+        report({relative, line}, isError, std::move(message));
     });
-    // As the engine's parser does: a file declaring entities is refused, not expanded.
-    XML_SetEntityDeclHandler(reader.parser,
-                             [](void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
-                                const XML_Char*, const XML_Char*, const XML_Char*) {
-                                 auto* r = static_cast<XmlReader*>(data);
-                                 r->refused = true;
-                                 XML_StopParser(r->parser, XML_FALSE);
-                             });
-    const bool parsed =
-        XML_Parse(reader.parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_OK;
-    const unsigned long line = XML_GetCurrentLineNumber(reader.parser);
-    const XML_LChar* expatWhy = XML_ErrorString(XML_GetErrorCode(reader.parser));
-    const std::string why = reader.refused ? "entity declarations are not allowed"
-                            : expatWhy     ? expatWhy
-                                           : "malformed XML";
-    XML_ParserFree(reader.parser);
-    if (!parsed) {
-        report({relative, line}, true, "cannot parse: " + why);
-        return nullptr;
-    }
-    if (document->children.empty()) {
-        report({relative, 1}, true, "no element in the file");
-        return nullptr;
-    }
     documents_.push_back(std::move(document));
-    return documents_.back()->children.front().get();
+    return documents_.back().get();
 }
 
-void ThemeLinter::checkNumbers(const Element& element, const std::string& file,
-                               const std::set<std::string>& numeric, bool everyAttribute) {
-    for (const auto& [name, value] : element.attributes) {
-        const bool number = everyAttribute ? !kEffectTexts.count(name) : numeric.count(name) > 0;
-        if (number && !value.empty() && !isNumber(value)) {
-            report({file, element.line}, true, "bad number '" + value + "' for " + name);
-        }
-    }
-}
-
-void ThemeLinter::lintPicture(const std::string& base, const std::string& name, const Place& namedAt) {
+bool ThemeLinter::lintPicture(const std::string& base, const std::string& name, const Place& namedAt,
+                              Picture* size) {
     std::string relative;
-    if (!resolve(base, name, namedAt, relative)) return;
+    if (!resolve(base, name, namedAt, relative)) return false;
     if (!exists(relative, false)) {
-        report(namedAt, true, "missing picture '" + relative + "'");
-        return;
+        report(namedAt, true, "missing picture " + inQuotes(relative));
+        return false;
     }
     long long width = 0, height = 0;
-    std::string kind;
-    if (!pictureSize((fs::path(root_) / relative).string(), width, height, kind)) {
-        report(namedAt, true, "'" + relative + "' is not a PNG or JPEG picture");
-        return;
+    if (!pictureHeader((fs::path(root_) / relative).string(), width, height)) {
+        report(namedAt, true, inQuotes(relative) + " is not a PNG or JPEG picture");
+        return false;
     }
     if (width < 1 || height < 1 || width > eng::Image::kMaxSide || height > eng::Image::kMaxSide ||
         width * height * 4 > static_cast<long long>(eng::Image::kMaxDecodedBytes)) {
         report(namedAt, true,
-               "picture '" + relative + "' is " + std::to_string(width) + "x" + std::to_string(height) +
+               "picture " + inQuotes(relative) + " is " + std::to_string(width) + "x" + std::to_string(height) +
                    ", over the limit of " + std::to_string(eng::Image::kMaxSide) + " pixels a side");
+        return false;
     }
-}
-
-void ThemeLinter::lintModifierElement(const Element& element, const std::string& file) {
-    if (element.name == "modify") {
-        const std::string type = element.text("type");
-        if (themeNameIndex(szSpriteModifierType, kSpriteModifierTypeCount, type) ==
-            kSpriteModifierTypeCount) {
-            report({file, element.line}, true, "unknown modifier type '" + type + "'");
-        }
-        checkNumbers(element, file, kModifierNumbers, false);
-    } else if (element.name == "point") {
-        checkNumbers(element, file, {"x", "y"}, false);
-    }
-    for (const auto& child : element.children) lintModifierElement(*child, file);
+    if (size) *size = {width, height};
+    return true;
 }
 
 void ThemeLinter::lintModifier(const std::string& base, const std::string& name, const Place& namedAt) {
     std::string relative;
     if (!resolve(base, name, namedAt, relative)) return;
     if (!exists(relative, false)) {
-        report(namedAt, true, "missing modifier file '" + relative + "'");
+        report(namedAt, true, "missing modifier file " + inQuotes(relative));
         return;
     }
-    const Element* root = readXml(relative, namedAt);
-    if (!root) return;
-    if (root->name != "modify") {
-        report({relative, root->line}, true, "the root element is '" + root->name + "', not 'modify'");
-        return;
-    }
+    if (!linted_.insert(relative).second) return;
+    const LintDocument* document = readDocument<CModifierXml>(ThemeFileKind::Modifier, relative, namedAt);
+    if (!document) return;
+    const auto& elements = document->elements();
+    const LintElement& root = elements.front();
+    if (!themeNameEquals(root.name, "modify")) return;  // the schema check said so
     // The root's own type is never read: only its children move the sprite. A typed root is
     // legal but almost always meant as a loop or sequence that then plays once or not at all.
-    if (const std::string* type = root->attribute("type"); type && !type->empty()) {
-        report({relative, root->line}, false,
-               "the root's type '" + *type + "' is never read: put it on a child of a plain <modify> root");
+    if (const std::string& type = root.value("type"); !type.empty()) {
+        report(
+            {relative, root.line}, false,
+            "the root's type " + inQuotes(type) + " is never read: put it on a child of a plain <modify> root");
     }
-    checkNumbers(*root, relative, kModifierNumbers, false);
-    for (const auto& child : root->children) lintModifierElement(*child, relative);
+    // Durations bottom-up: children follow their parent in document order.
+    constexpr double kForever = std::numeric_limits<double>::infinity();
+    constexpr std::size_t kUnknown = kSpriteModifierTypeCount;
+    std::vector<double> duration(elements.size(), 0);
+    std::vector<std::size_t> kinds(elements.size(), kUnknown);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i].kind == ThemeElement::Modify)
+            kinds[i] = themeNameIndex(szSpriteModifierType, kUnknown, elements[i].value("type"));
+    }
+    constexpr std::size_t kParallel = 0, kSequence = 1, kLoop = 2, kPath = 3;
+    for (std::size_t i = elements.size(); i-- > 0;) {
+        const LintElement& e = elements[i];
+        if (e.kind != ThemeElement::Modify || i == 0) continue;
+        const std::size_t kind = kinds[i];
+        if (kind == kUnknown) {
+            if (e.value("type").empty())
+                report({relative, e.line}, true, "a modify without a type makes no action");
+            continue;
+        }
+        std::vector<std::size_t> parts;
+        for (std::size_t child : document->children(i))
+            if (elements[child].kind == ThemeElement::Modify && kinds[child] != kUnknown)
+                parts.push_back(child);
+        if (kind == kParallel || kind == kSequence) {
+            for (std::size_t part : parts)
+                duration[i] =
+                    kind == kSequence ? duration[i] + duration[part] : std::max(duration[i], duration[part]);
+        } else if (kind == kLoop) {
+            duration[i] = kForever;
+            if (!parts.empty() && duration[parts.front()] == 0) {
+                report({relative, e.line}, false,
+                       "the loop's body takes no time: it runs again every frame (give it a pDuration)");
+            }
+        } else {
+            duration[i] = timedKind(e, kind);
+            std::size_t points = 0;
+            for (std::size_t child : document->children(i))
+                points += elements[child].kind == ThemeElement::ModifyPoint;
+            if (kind == kPath && points == 0)
+                report({relative, e.line}, false, "a Pathmodify without points makes no action");
+        }
+    }
+    for (std::size_t i = 1; i < elements.size(); ++i) {
+        const LintElement& e = elements[i];
+        if (e.kind == ThemeElement::ModifyPoint && (e.parent == 0 || kinds[e.parent] != kPath))
+            report({relative, e.line}, false, "a point is read only inside a Pathmodify");
+        // A modify after the root has ended belongs to nothing.
+        if (e.kind == ThemeElement::Modify && e.parent == LintElement::kNone)
+            report({relative, e.line}, true,
+                   "a second top-level modify is lost: only the first modify is the root");
+    }
+}
+
+void ThemeLinter::lintGrid(const std::string& file, const LintDocument& document, std::size_t index,
+                           const Picture& picture, bool range) {
+    const LintElement& e = document.elements()[index];
+    const Place at{file, e.line};
+    const int columns = wholeValue(e, "col");
+    const int rows = wholeValue(e, "row");
+    if (columns < 1 || rows < 1) {
+        report(at, true,
+               "a grid of " + std::to_string(columns) + "x" + std::to_string(rows) + " cells has no frame");
+        return;
+    }
+    const long long cells = static_cast<long long>(columns) * rows;
+    if (cells > kMaxGridCells) {
+        report(at, true,
+               "a grid of " + std::to_string(cells) + " cells is over the limit of " +
+                   std::to_string(kMaxGridCells));
+        return;
+    }
+    if (picture.width % columns != 0 || picture.height % rows != 0) {
+        report(at, false,
+               "the picture " + inQuotes(e.value("src")) + " is " + std::to_string(picture.width) + "x" +
+                   std::to_string(picture.height) + ": it does not divide into " + counted(columns, "column") +
+                   " and " + counted(rows, "row"));
+    }
+    if (!range) return;
+    const int first = wholeValue(e, "firstIndex");
+    const int last = wholeValue(e, "lastIndex");
+    if (first == 0 && last == 0) return;
+    if (first > last) {
+        report(at, true,
+               "firstIndex " + std::to_string(first) + " is after lastIndex " + std::to_string(last) +
+                   ": no frame");
+    } else if (last >= cells) {
+        report(at, false,
+               "lastIndex " + std::to_string(last) + " is past the last of the " + counted(cells, "cell") +
+                   ": the frames stop there");
+    }
 }
 
 void ThemeLinter::lintSpriteDirectory(const std::string& base, const std::string& name,
@@ -315,64 +310,139 @@ void ThemeLinter::lintSpriteDirectory(const std::string& base, const std::string
     std::string directory;
     if (!resolve(base, name, namedAt, directory)) return;
     if (!exists(directory, true)) {
-        report(namedAt, true, "missing sprite directory '" + directory + "'");
+        report(namedAt, true, "missing sprite directory " + inQuotes(directory));
         return;
     }
     const std::string file = (fs::path(directory) / kSpriteFile).string();
     named_.insert(file);
-    const Element* root = readXml(file, namedAt);
-    if (!root) return;
-    // Every picture and modifier file a sprite file names lies in the sprite's directory: "src"
-    // is a picture, except in a click item, where it is the item's modifier file.
-    std::vector<std::pair<const Element*, bool>> pending = {{root, false}};
-    while (!pending.empty()) {
-        const auto [element, inClick] = pending.back();
-        pending.pop_back();
-        const Place at{file, element->line};
-        checkNumbers(*element, file, kSpriteNumbers, false);
-        if (const std::string* src = element->attribute("src"); src && element != root) {
-            const std::string type = element->text("type");
-            if (!inClick) {
-                lintPicture(directory, *src, at);
-            } else if (type == "modify" || type == "both") {
-                lintModifier(directory, *src, at);
+    if (!linted_.insert(file).second) return;
+    const LintDocument* document = readDocument<CSpriteXml>(ThemeFileKind::Sprite, file, namedAt);
+    if (!document) return;
+    const auto& elements = document->elements();
+    const LintElement& root = elements.front();
+    if (root.kind != ThemeElement::SpriteRoot) return;
+    const std::size_t type = themeEnumIndex(kThemeSpriteTypeEnum, root.value("type"));
+    const bool known = type < std::size(kThemeSpriteTypes);
+    const bool senior = known && kThemeSpriteTypes[type] == std::string_view("Senior");
+    const bool animated = known && kThemeSpriteTypes[type] == std::string_view("Animated");
+    if (!root.attribute("type"))
+        report({file, root.line}, true, "no type: nothing is built (Static, Animated or Senior)");
+    if (!root.value("modify").empty()) lintModifier(directory, root.value("modify"), {file, root.line});
+
+    std::size_t items = 0;
+    bool clickSeen = false;
+    Picture grid;
+    bool gridRead = false;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const LintElement& e = elements[i];
+        const Place at{file, e.line};
+        switch (e.kind) {
+            case ThemeElement::SpriteModify:
+                if (!e.text.empty()) lintModifier(directory, e.text, at);
+                break;
+            case ThemeElement::ResourceItem: {
+                if (!known) break;
+                if (!senior && items++ > 0) {
+                    report(at, false,
+                           std::string("only the first res item of ") +
+                               (animated ? "an Animated" : "a Static") + " sprite is used");
+                    break;
+                }
+                const std::string& as = e.value("as");
+                if (senior && themeEnumIndex(kThemePartKindEnum, as) == std::size(kThemePartKinds)) break;
+                Picture picture;
+                const bool framed = animated || (senior && (as == "Animated" || as == "Battery"));
+                if (!lintPicture(directory, e.value("src"), at, &picture)) break;
+                if (framed) lintGrid(file, *document, i, picture, as != "Battery");
+                if (animated) {
+                    grid = picture;
+                    gridRead = true;
+                }
+                if (senior) {
+                    if (!e.value("modify").empty()) lintModifier(directory, e.value("modify"), at);
+                    if (!e.value("name").empty()) partNames_.insert(e.value("name"));
+                    const std::string& mission = e.value("mission");
+                    if (!mission.empty() && (as.empty() || as == "Animated")) {
+                        if (mission.size() <= kMinMissionLength)
+                            report(at, false,
+                                   "a mission of 5 characters or fewer never makes the part touchable");
+                        for (std::string_view item : CModifierXml::splitNonEmpty(mission, ',')) {
+                            const std::vector<std::string_view> sides =
+                                CModifierXml::splitNonEmpty(item, '=');
+                            const std::string_view left = sides.empty() ? std::string_view() : sides[0];
+                            const std::string_view right = sides.size() < 2 ? std::string_view() : sides[1];
+                            if (left == "GOTO") continue;
+                            constexpr std::string_view kActions[] = {"SHOW", "HIDE", "RANDOM"};
+                            if (std::find(std::begin(kActions), std::end(kActions), right) ==
+                                std::end(kActions)) {
+                                const std::string_view near = nearestName(right, kActions);
+                                report(at, true,
+                                       "mission " + inQuotes(item) +
+                                           " does nothing: the action is SHOW, HIDE or RANDOM" +
+                                           (near.empty() ? "" : " (did you mean " + inQuotes(near) + "?)"));
+                            } else {
+                                missionTargets_.emplace_back(at, std::string(left));
+                            }
+                        }
+                    }
+                }
+                break;
             }
-        }
-        if (const std::string* modify = element->attribute("modify"); modify && !modify->empty()) {
-            lintModifier(directory, *modify, at);
-        }
-        // The text of a "modify" section names the sprite's modifier file as the attribute does.
-        if (element->name == "modify" && !inClick && !element->content.empty()) {
-            lintModifier(directory, element->content, at);
-        }
-        for (auto it = element->children.rbegin(); it != element->children.rend(); ++it) {
-            pending.emplace_back(it->get(), inClick || element->name == "click");
+            case ThemeElement::Click:
+                if (senior && !clickSeen)
+                    report(at, false,
+                           "a Senior sprite takes no click items: its parts' missions answer taps");
+                clickSeen = true;
+                break;
+            case ThemeElement::ClickItem: {
+                if (senior) break;
+                const std::string& clickType = e.value("type");
+                if (!e.value("link").empty()) linkTargets_.emplace_back(at, e.value("link"));
+                if (clickType == "modify" || clickType == "both") lintModifier(directory, e.value("src"), at);
+                if (clickType == "animation" || clickType == "both") {
+                    if (!animated || !gridRead) {
+                        report(at, true, "a click animation needs an Animated sprite's grid picture");
+                    } else {
+                        lintGrid(file, *document, i, grid, true);
+                    }
+                }
+                break;
+            }
+            default:
+                break;
         }
     }
-    eng::RefPtr<CSpriteXml> parser(CSpriteXml::create(false));
-    if (parser && !parser->loadDataFromFile((fs::path(root_) / file).string(), "")) {
-        report({file, parser->getLastErrorLine()}, true,
-               "not a sprite file" +
-                   (parser->getLastErrorText().empty() ? "" : ": " + parser->getLastErrorText()));
-    }
+    if (known && items == 0 && !senior) report({file, root.line}, true, "no res item: nothing is built");
 }
 
 void ThemeLinter::lintPlist(const std::string& base, const std::string& name, const Place& namedAt) {
     std::string relative;
     if (!resolve(base, name, namedAt, relative)) return;
     if (!exists(relative, false)) {
-        report(namedAt, true, "missing particle file '" + relative + "'");
+        report(namedAt, true, "missing particle file " + inQuotes(relative));
         return;
     }
-    eng::RefPtr<eng::Dictionary> plist(
-        eng::PropertyList::dictionaryWithContentsOfFile((fs::path(root_) / relative).string()));
+    if (!linted_.insert(relative).second) return;
+    const std::string path = (fs::path(root_) / relative).string();
+    eng::RefPtr<eng::Dictionary> plist(eng::PropertyList::dictionaryWithContentsOfFile(path));
+    PlistKeyLines keys;
+    eng::SAXParser reader(&keys);
+    keys.parser = &reader;
+    const bool wellFormed = reader.parseFile(path);
     if (!plist) {
-        // The XML reader says where the text breaks; a well-formed file holds the wrong things.
-        if (const Element* top = readXml(relative, namedAt)) {
-            report({relative, top->line}, true,
-                   "unreadable particle file: not a property list of a dictionary");
-        }
+        report({relative, wellFormed ? 1 : reader.errorLine()}, true,
+               wellFormed ? "unreadable particle file: not a property list of a dictionary"
+                          : "cannot parse: " + reader.errorText());
         return;
+    }
+    std::vector<std::string_view> known;
+    for (const ThemeAttributeSpec& key : themeAttributes(ThemeElement::ParticleDefinitionKeys))
+        known.push_back(key.name);
+    for (const auto& [key, line] : keys.keys) {
+        if (findThemeAttribute(ThemeElement::ParticleDefinitionKeys, key)) continue;
+        const std::string_view near = nearestName(key, known);
+        report({relative, line}, false,
+               "unknown key " + inQuotes(key) + (near.empty() ? "" : " (did you mean " + inQuotes(near) + "?)"));
     }
     // A picture beside the file is only needed when none is embedded.
     if (plist->stringForKey("textureImageData").empty()) {
@@ -380,120 +450,193 @@ void ThemeLinter::lintPlist(const std::string& base, const std::string& name, co
         if (texture.empty()) {
             report({relative, 0}, true, "no textureFileName and no embedded picture");
         } else {
-            lintPicture(fs::path(relative).parent_path().string(), texture, {relative, 0});
+            lintPicture(fs::path(relative).parent_path().string(), texture, {relative, 0}, nullptr);
         }
     }
 }
 
-void ThemeLinter::lintEffect(const std::string& base, const std::string& name, const Place& namedAt) {
-    if (endsWith(name, ".plist")) {
+void ThemeLinter::lintEffectDirectory(const std::string& directory, const Place& namedAt) {
+    const std::string file = (fs::path(directory) / kEffectFile).string();
+    named_.insert(file);
+    if (!linted_.insert(file).second) return;
+    const LintDocument* document = readDocument<CEffectXml>(ThemeFileKind::Effect, file, namedAt);
+    if (!document) return;
+    const LintElement& root = document->elements().front();
+    bool particle = false, sized = false;
+    for (const LintElement& e : document->elements()) {
+        const Place at{file, e.line};
+        if (e.kind == ThemeElement::Particle) {
+            particle = true;
+            lintPicture(directory, e.value("src"), at, nullptr);
+            if (CXmlData::toFloat(e.value("width")) <= 0)
+                report(at, false,
+                       "the particle has no width: the scale items multiply it, so particles have size 0");
+        }
+        const std::string& type = e.value("type");
+        if ((e.kind == ThemeElement::InitializerItem && themeNameEquals(type, "ScaleParticleInitializer")) ||
+            (e.kind == ThemeElement::ParticleModifierItem && themeNameEquals(type, "ScaleParticlemodify")))
+            sized = true;
+    }
+    if (!particle) {
+        report({file, root.line}, true, "no particle element: the effect has no picture and is left out");
+    } else if (!sized) {
+        report({file, root.line}, false,
+               "the particles have no size: without a ScaleParticleInitializer (or ScaleParticlemodify) they "
+               "start at size 0 and never show");
+    }
+}
+
+void ThemeLinter::lintEffectSource(const std::string& base, const std::string& name, const Place& namedAt) {
+    // As the builder decides: a name holding ".plist" is a particle definition file.
+    if (name.find(".plist") != std::string::npos) {
         lintPlist(base, name, namedAt);
         return;
     }
     std::string directory;
     if (!resolve(base, name, namedAt, directory)) return;
     if (!exists(directory, true)) {
-        report(namedAt, true, "missing effect directory '" + directory + "'");
+        report(namedAt, true, "missing effect directory " + inQuotes(directory));
         return;
     }
-    const std::string file = (fs::path(directory) / kEffectFile).string();
-    named_.insert(file);
-    const Element* root = readXml(file, namedAt);
-    if (!root) return;
-    if (themeNameIndex(szParticleType, kParticleTypeCount, root->text("type")) == kParticleTypeCount) {
-        report({file, root->line}, true, "unknown emitter type '" + root->text("type") + "'");
-    }
-    checkNumbers(*root, file, {}, true);
-    for (const auto& section : root->children) {
-        const Place at{file, section->line};
-        if (section->name == "particle") {
-            checkNumbers(*section, file, {}, true);
-            lintPicture(directory, section->text("src"), at);
-        }
-        const bool initializers = section->name == "initializer";
-        if (!initializers && section->name != "modify") continue;
-        for (const auto& item : section->children) {
-            const std::string type = item->text("type");
-            const bool known =
-                initializers
-                    ? themeNameIndex(szInitializerType, kInitializerTypeCount, type) != kInitializerTypeCount
-                    : themeNameIndex(szModifierType, kModifierTypeCount, type) != kModifierTypeCount;
-            if (!known) {
-                report({file, item->line}, true,
-                       std::string(initializers ? "unknown initializer type '"
-                                                : "unknown particle modifier type '") +
-                           type + "'");
+    lintEffectDirectory(directory, namedAt);
+}
+
+void ThemeLinter::lintFontName(const std::string& base, const std::string& name, const Place& at) {
+    if (name.find_first_of("/\\") == std::string::npos) return;
+    std::string relative;
+    if (!resolve(base, name, at, relative)) return;
+    report(at, false, "fontname " + inQuotes(name) + " is a path: a theme names a font by its family");
+}
+
+bool ThemeLinter::lintLocker(const std::string& file, const std::string& base) {
+    const LintDocument* document = readDocument<CLockerXml>(ThemeFileKind::Locker, file, {file, 0});
+    if (!document) return false;
+    const auto& elements = document->elements();
+    std::map<std::string, unsigned long> names;
+    for (const LintElement& e : elements) {
+        const Place at{file, e.line};
+        const std::string& src = e.value("src");
+        switch (e.kind) {
+            case ThemeElement::LockerRoot:
+                for (const char* size : {"width", "height"}) {
+                    if (!e.attribute(size)) {
+                        report(at, true,
+                               std::string("the root has no ") + size +
+                                   ": the design size is what every size of the theme is fitted by");
+                    }
+                }
+                break;
+            case ThemeElement::Background:
+                // A cycling background's modifier counts only when it names an XML file.
+                if (const std::string& modify = e.value("modify"); modify.find(".xml") != std::string::npos) {
+                    lintModifier(base, modify, at);
+                } else if (!modify.empty()) {
+                    report(at, false, "modify " + inQuotes(modify) + " is not read: it must name an .xml file");
+                }
+                break;
+            case ThemeElement::BackgroundImage:
+                lintPicture(base, src, at, nullptr);
+                break;
+            case ThemeElement::BackgroundSprite:
+                if (e.value("fitHeight").empty()) {
+                    report(at, false, "fitHeight is empty: the item is not built");
+                } else {
+                    lintSpriteDirectory(base, src, at);
+                }
+                break;
+            case ThemeElement::BackgroundVideo: {
+                std::string relative;
+                if (resolve(base, src, at, relative) && !exists(relative, false))
+                    report(at, true, "missing video " + inQuotes(relative));
+                break;
             }
-            checkNumbers(*item, file, {}, true);
+            case ThemeElement::EffectItem:
+            case ThemeElement::DecorationEffect:
+                lintEffectSource(base, src, at);
+                if (src.find(".plist") == std::string::npos) {
+                    for (const char* plistOnly : {"x", "y", "scale", "positionType", "globalEffect"}) {
+                        if (e.attribute(plistOnly)) {
+                            report(at, false,
+                                   std::string(plistOnly) +
+                                       " is read only for a .plist effect: an effect directory "
+                                       "takes its own from eff.xml");
+                        }
+                    }
+                }
+                break;
+            case ThemeElement::DecorationSprite: {
+                if (const std::string& name = e.value("name"); !name.empty()) {
+                    decorationNames_.insert(name);
+                    auto [first, inserted] = names.emplace(name, e.line);
+                    if (!inserted) {
+                        report(at, false,
+                               "duplicate decoration name " + inQuotes(name) + " (first on line " +
+                                   std::to_string(first->second) + "); the later one replaces it");
+                    }
+                }
+                // The ripple needs no directory: it shows the background through the water.
+                if (e.value("globalEffect") != "Ripple") lintSpriteDirectory(base, src, at);
+                break;
+            }
+            case ThemeElement::DecorationText:
+                // Legal, but most likely a misspelt style: the label shows plain text.
+                if (!src.empty() && CEffectAdapter::analysisLabelType(src) == kPlainText)
+                    report(at, false,
+                           "text style " + inQuotes(src) + " names no style: the text is shown plain");
+                lintFontName(base, e.value("fontname"), at);
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void ThemeLinter::lintDiySubThemes() {
+    for (const char* kind : kDiyKinds) {
+        std::error_code error;
+        if (!fs::is_directory(fs::path(root_) / kind, error)) continue;
+        std::vector<std::string> subThemes;
+        for (fs::directory_iterator it(fs::path(root_) / kind, error), end; !error && it != end;
+             it.increment(error)) {
+            std::error_code kindError;
+            if (it->is_directory(kindError) && !it->is_symlink(kindError))
+                subThemes.push_back(it->path().filename().string());
+        }
+        std::sort(subThemes.begin(), subThemes.end());
+        for (const std::string& name : subThemes) {
+            const std::string resource = std::string(kind) + "/" + name + "/resource";
+            std::string file;
+            if (!resolve(std::string(kind) + "/" + name, kDiyLockerFile, {std::string(kind) + "/" + name, 0},
+                         file))
+                continue;
+            if (!exists(file, false)) {
+                report({std::string(kind) + "/" + name, 0}, false,
+                       "a DIY sub-theme without resource/locker.xml is skipped");
+                continue;
+            }
+            lintLocker(file, resource);
         }
     }
 }
 
-bool ThemeLinter::lintLocker() {
-    const Element* root = readXml(kLockerFile, {kLockerFile, 0});
-    if (!root) return false;
-    checkNumbers(*root, kLockerFile, kLockerNumbers, false);
-    std::map<std::string, unsigned long> names;
-    for (const auto& section : root->children) {
-        checkNumbers(*section, kLockerFile, kLockerNumbers, false);
-        // A cycling background's modifier counts only when it names an XML file.
-        if (const std::string* modify = section->attribute("modify");
-            section->name == "bg" && modify && modify->find(".xml") != std::string::npos) {
-            lintModifier("", *modify, {kLockerFile, section->line});
-        }
-        for (const auto& item : section->children) {
-            const Place at{kLockerFile, item->line};
-            checkNumbers(*item, kLockerFile, kLockerNumbers, false);
-            const std::string* src = item->attribute("src");
-            if (section->name == "bg") {
-                // A picture, a video placeholder, or a sprite directory for sprite backgrounds.
-                if (src && item->name == "image") {
-                    lintPicture("", *src, at);
-                } else if (src && item->name == "video") {
-                    std::string relative;
-                    if (resolve("", *src, at, relative) && !exists(relative, false)) {
-                        report(at, true, "missing video '" + relative + "'");
-                    }
-                } else if (src) {
-                    lintSpriteDirectory("", *src, at);
-                }
-                if (const std::string* modify = item->attribute("modify"); modify && !modify->empty()) {
-                    lintModifier("", *modify, at);
-                }
-            } else if (section->name == "eff" && src) {
-                lintEffect("", *src, at);
-            } else if (section->name == "decorate") {
-                if (const std::string* name = item->attribute("name"); name && !name->empty()) {
-                    auto [first, inserted] = names.emplace(*name, item->line);
-                    if (!inserted) {
-                        report(at, false,
-                               "duplicate decoration name '" + *name + "' (first on line " +
-                                   std::to_string(first->second) + "); the later one replaces it");
-                    }
-                }
-                if (!src) continue;
-                // The ripple needs no directory: it shows the background through the water.
-                if (item->name == "sprite" && item->text("globalEffect") != "Ripple")
-                    lintSpriteDirectory("", *src, at);
-                if (item->name == "eff") lintEffect("", *src, at);
-                // Legal, but most likely a misspelt style: the label shows plain text.
-                constexpr int kPlainText = 14;
-                if (item->name == "text" && !src->empty() &&
-                    CEffectAdapter::analysisLabelType(*src) == kPlainText) {
-                    report(at, false, "text style '" + *src + "' names no style: the text is shown plain");
-                }
-            } else if (section->name == "toucheff" && src && !src->empty()) {
-                lintEffect("", *src, at);
-            }
-        }
+void ThemeLinter::lintNamesAcrossFiles() {
+    for (const auto& [at, name] : missionTargets_) {
+        if (partNames_.count(name)) continue;
+        std::vector<std::string_view> candidates(partNames_.begin(), partNames_.end());
+        const std::string_view near = nearestName(name, candidates);
+        report(at, false,
+               "the mission names " + inQuotes(name) + ", which no composite part is called" +
+                   (near.empty() ? "" : " (did you mean " + inQuotes(near) + "?)"));
     }
-    eng::RefPtr<CLockerXml> parser(CLockerXml::create(false));
-    if (parser && !parser->loadDataFromFile((fs::path(root_) / kLockerFile).string(), "")) {
-        report({kLockerFile, parser->getLastErrorLine()}, true,
-               "not a theme file" +
-                   (parser->getLastErrorText().empty() ? "" : ": " + parser->getLastErrorText()));
+    for (const auto& [at, name] : linkTargets_) {
+        if (decorationNames_.count(name)) continue;
+        std::vector<std::string_view> candidates(decorationNames_.begin(), decorationNames_.end());
+        const std::string_view near = nearestName(name, candidates);
+        report(at, false,
+               "the link names " + inQuotes(name) + ", which no decoration sprite is called" +
+                   (near.empty() ? "" : " (did you mean " + inQuotes(near) + "?)"));
     }
-    return true;
 }
 
 // Pictures and description files that nothing names: usually a typo in a name elsewhere.
@@ -506,25 +649,48 @@ void ThemeLinter::lintUnused() {
         const bool themeFile = endsWith(relative, ".png") || endsWith(relative, ".jpg") ||
                                endsWith(relative, ".jpeg") || endsWith(relative, ".xml") ||
                                endsWith(relative, ".plist");
-        // DIY sub-themes are merged by their own rules; they are not checked here.
-        if (themeFile && relative != kLockerFile && !named_.count(relative) &&
-            relative.rfind("diy/", 0) != 0) {
-            unused.push_back(relative);
-        }
+        if (themeFile && relative != kLockerFile && !named_.count(relative)) unused.push_back(relative);
     }
     std::sort(unused.begin(), unused.end());
-    for (const std::string& file : unused)
+    for (const std::string& file : unused) {
+        // An XML file whose root is no theme element is no theme file at all.
+        class RootName : public eng::SAXDelegate {
+          public:
+            std::string name;
+            void startElement(std::string_view element, const Attributes&) override {
+                if (name.empty()) name = element;
+            }
+            void endElement(std::string_view) override {}
+            void textHandler(std::string_view) override {}
+        } root;
+        std::error_code sizeError;
+        if (endsWith(file, ".xml") && fs::file_size(fs::path(root_) / file, sizeError) <= kMaxXmlBytes) {
+            eng::SAXParser reader(&root);
+            reader.parseFile((fs::path(root_) / file).string());
+            bool kindKnown = root.name.empty();
+            for (const ThemeFileKindSpec& kind : kThemeFileKinds)
+                kindKnown = kindKnown || themeNameEquals(themeElementSpec(kind.root).name, root.name);
+            if (!kindKnown) {
+                report({file, 0}, false,
+                       "unknown file kind: its root " + inQuotes(root.name) + " is no theme file's");
+                continue;
+            }
+        }
         report({file, 0}, false, "unused file: nothing in the theme names it");
+    }
 }
 
 std::vector<LintFinding> ThemeLinter::run() {
     findings_.clear();
     named_.clear();
+    linted_.clear();
     // Without a readable theme file nothing is named, and every file would look unused.
-    if (lintLocker()) lintUnused();
-    std::stable_sort(findings_.begin(), findings_.end(), [](const LintFinding& a, const LintFinding& b) {
-        return a.file != b.file ? a.file < b.file : a.line < b.line;
-    });
+    if (lintLocker(kLockerFile, "")) {
+        lintDiySubThemes();
+        lintNamesAcrossFiles();
+        lintUnused();
+    }
+    sortLintFindings(findings_);
     return findings_;
 }
 

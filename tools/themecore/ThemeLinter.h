@@ -1,10 +1,16 @@
 #pragma once
-// Checks a theme directory without rendering it: every file the theme names is read and
-// parsed the way the scene builder would read it, and each problem becomes a finding with the
-// file (relative to the theme root) and line that names it. Errors are what would be refused
-// or left out of the scene (a missing or unparsable file, a path leading out of the theme, an
-// unknown type, a bad number, a picture over the size limit); warnings are legal but suspect
-// (duplicate decoration names, files nothing names).
+// Checks a theme directory without rendering it. Every file the theme names is read by the
+// theme's own parser and checked against the schema (LintSchemaCheck); the walk then follows
+// what the values name — pictures, sprite and effect directories, modifier and particle
+// files, DIY sub-themes — and looks for what an author cannot see: grids that do not fit their
+// picture, particles without a size, loops whose body takes no time, missions and links that
+// name nothing. Each problem is a finding at the line of its element, in the file relative to
+// the theme root. Errors are what would be refused or left out of the scene; warnings are
+// legal but suspect. Lint holds no recursion: its files are flat lists and its walk a queue.
+#include "core/theme/ThemeSchemaTable.h"
+#include "tools/themecore/LintFinding.h"
+
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,49 +18,61 @@
 
 namespace themecore {
 
-struct LintFinding {
-    std::string file;
-    unsigned long line = 0;  // 0: the file as a whole
-    bool error = true;
-    std::string message;
-};
+class LintDocument;
 
 class ThemeLinter {
   public:
     explicit ThemeLinter(std::string themeRoot);
     ~ThemeLinter();
-    // Findings in the order the files are met, each file's in line order.
+    // Files in name order; within a file errors before warnings, each in line order.
     std::vector<LintFinding> run();
-
-    struct Element;
 
   private:
     struct Place {
         std::string file;
         unsigned long line;
     };
-    const Element* readXml(const std::string& relative, const Place& namedAt);
+    struct Picture {
+        long long width = 0;
+        long long height = 0;
+    };
+
+    void report(const Place& at, bool error, std::string message);
+    // name relative to base (a directory inside the theme); false after an error line when it
+    // is empty, absolute or leads out of the theme root, also through a symbolic link.
     bool resolve(const std::string& base, const std::string& name, const Place& namedAt,
                  std::string& relative);
     bool exists(const std::string& relative, bool directory) const;
-    void report(const Place& at, bool error, std::string message);
-    void checkNumbers(const Element& element, const std::string& file, const std::set<std::string>& numeric,
-                      bool everyAttribute);
+    // The file read and checked against the schema; nullptr after an error line.
+    template <typename Parser>
+    const LintDocument* readDocument(ThemeFileKind kind, const std::string& relative, const Place& namedAt);
 
     // False when the theme file itself cannot be read.
-    bool lintLocker();
-    void lintPicture(const std::string& base, const std::string& name, const Place& namedAt);
+    bool lintLocker(const std::string& file, const std::string& base);
+    void lintDiySubThemes();
+    bool lintPicture(const std::string& base, const std::string& name, const Place& namedAt, Picture* size);
     void lintSpriteDirectory(const std::string& base, const std::string& name, const Place& namedAt);
-    void lintEffect(const std::string& base, const std::string& name, const Place& namedAt);
+    void lintEffectSource(const std::string& base, const std::string& name, const Place& namedAt);
+    void lintEffectDirectory(const std::string& directory, const Place& namedAt);
     void lintPlist(const std::string& base, const std::string& name, const Place& namedAt);
     void lintModifier(const std::string& base, const std::string& name, const Place& namedAt);
-    void lintModifierElement(const Element& element, const std::string& file);
+    void lintGrid(const std::string& file, const LintDocument& document, std::size_t index,
+                  const Picture& picture, bool range);
+    void lintFontName(const std::string& base, const std::string& name, const Place& at);
+    void lintNamesAcrossFiles();
     void lintUnused();
 
     std::string root_;
     std::vector<LintFinding> findings_;
-    std::vector<std::unique_ptr<Element>> documents_;
+    std::vector<std::unique_ptr<LintDocument>> documents_;
     std::set<std::string> named_;
+    // Read once however often named: a directory or file already linted is not linted again.
+    std::set<std::string> linted_;
+    // Names that missions and click links refer to, and where they are used.
+    std::set<std::string> partNames_;
+    std::set<std::string> decorationNames_;
+    std::vector<std::pair<Place, std::string>> missionTargets_;
+    std::vector<std::pair<Place, std::string>> linkTargets_;
 };
 
 }  // namespace themecore

@@ -114,7 +114,7 @@ TEST(ThemeSchema, LookupsFollowTheMatchRules) {
         {kThemePositionTypeEnum, "free", 3},
         {kThemeTextStyleEnum, "ColorL", 7},
         {kThemeTextStyleEnum, "colorchangeX", 14},
-        {kThemeBackgroundTypeEnum, "video", 2},
+        {kThemeBackgroundTypeEnum, "video", 3},
     };
     for (const auto& c : cases) EXPECT_EQ(themeEnumIndex(c.spec, c.text), c.index) << c.text;
     const ThemeVariantSpec* scale = findThemeVariant(ThemeElement::Modify, "scalemodify");
