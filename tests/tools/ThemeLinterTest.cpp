@@ -20,27 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Edit {
-    std::string file;     // relative to the theme root
-    std::string content;  // what it holds; "" removes it
-};
+using Edit = testsupport::FixtureEdit;
 
-// A copy of the sound theme with the edits made.
 std::string themeWith(const std::string& name, const std::vector<Edit>& edits) {
-    const fs::path root = testsupport::outputPath("lint-themes/" + name);
-    fs::remove_all(root);
-    fs::create_directories(root.parent_path());
-    fs::copy(testsupport::fixturePath("lint/sound"), root, fs::copy_options::recursive);
-    for (const Edit& edit : edits) {
-        const fs::path file = root / edit.file;
-        if (edit.content.empty()) {
-            fs::remove(file);
-            continue;
-        }
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << edit.content;
-    }
-    return root.string();
+    return testsupport::fixtureCopy("lint/sound", "lint-" + name, edits);
 }
 
 std::vector<std::string> lintLines(const std::string& root) {
@@ -313,22 +296,25 @@ TEST(ThemeLinter, DeepNestingOfEveryFileKindIsWalkedWithoutRecursion) {
 // A file name may hold any bytes: a line break, a terminal escape, a byte that is no UTF-8.
 TEST(ThemeLinter, NamesAreEscapedInLinesAndValidUtf8InJson) {
     const std::string onDisk = "bad\nname\x1b[31m\xff\\.png";
-    const std::string root =
-        themeWith("odd-names", {{onDisk, "any"}, {"lwp.xml", lockerWith("bg/sky.png", "bg/line&#10;break.png")}});
+    const std::string root = themeWith(
+        "odd-names", {{onDisk, "any"}, {"lwp.xml", lockerWith("bg/sky.png", "bg/line&#10;break.png")}});
     const std::vector<themecore::LintFinding> findings = themecore::ThemeLinter(root).run();
     std::vector<std::string> lines;
-    for (const themecore::LintFinding& finding : findings) lines.push_back(themecore::lintFindingLine(finding));
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "bad\\x0aname\\x1b[31m\\xff\\\\.png:0: warning: unused file: nothing in the theme names it",
-                         "bg/sky.png:0: warning: unused file: nothing in the theme names it",
-                         "lwp.xml:4: error: missing picture 'bg/line\\x0abreak.png'"}));
+    for (const themecore::LintFinding& finding : findings)
+        lines.push_back(themecore::lintFindingLine(finding));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "bad\\x0aname\\x1b[31m\\xff\\\\.png:0: warning: unused file: nothing in the theme names it",
+                  "bg/sky.png:0: warning: unused file: nothing in the theme names it",
+                  "lwp.xml:4: error: missing picture 'bg/line\\x0abreak.png'"}));
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(themecore::runLint({root, "--json"}), 1);
     const std::string json = testing::internal::GetCapturedStdout();
     rapidjson::Document document;
     document.Parse<rapidjson::kParseValidateEncodingFlag>(json.c_str());
-    ASSERT_FALSE(document.HasParseError()) << rapidjson::GetParseError_En(document.GetParseError()) << "\n" << json;
+    ASSERT_FALSE(document.HasParseError()) << rapidjson::GetParseError_En(document.GetParseError()) << "\n"
+                                           << json;
     ASSERT_TRUE(document.IsArray());
     ASSERT_EQ(document.Size(), 3u);
     // Control characters keep their value; a byte that is no UTF-8 is spelt out.

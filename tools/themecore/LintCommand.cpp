@@ -25,6 +25,11 @@ struct MutedLog {
 
 }  // namespace
 
+std::vector<LintFinding> lintThemeQuietly(const std::string& themeRoot) {
+    MutedLog muted;
+    return ThemeLinter(themeRoot).run();
+}
+
 int runLint(const std::vector<std::string>& args) {
     bool json = false;
     std::string theme;
@@ -46,11 +51,7 @@ int runLint(const std::vector<std::string>& args) {
     if (!std::filesystem::is_directory(theme, error))
         return fail(kExitFailed, "lint " + theme, "no such directory");
 
-    std::vector<LintFinding> findings;
-    {
-        MutedLog muted;
-        findings = ThemeLinter(absolutePath(theme)).run();
-    }
+    const std::vector<LintFinding> findings = lintThemeQuietly(absolutePath(theme));
     bool anyError = false;
     for (const LintFinding& f : findings) anyError = anyError || f.error;
     if (json) {

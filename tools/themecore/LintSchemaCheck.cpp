@@ -147,14 +147,16 @@ class SchemaCheck {
         // A name of this file kind in the wrong place.
         std::vector<std::string_view> places;
         for (const ThemeElementSpec& spec : kThemeElements) {
-            if (spec.file == kind_ && themeNameEquals(spec.name, e.name) && spec.parent != ThemeElement::Count)
+            if (spec.file == kind_ && themeNameEquals(spec.name, e.name) &&
+                spec.parent != ThemeElement::Count)
                 places.push_back(themeElementSpec(spec.parent).name);
         }
         if (!places.empty()) {
             std::string where;
             for (std::size_t p = 0; p < places.size(); ++p)
                 where += (p == 0 ? "" : p + 1 == places.size() ? " or " : ", ") + inQuotes(places[p]);
-            report_(e.line, true, "element " + inQuotes(e.name) + " is not read here: it belongs in " + where);
+            report_(e.line, true,
+                    "element " + inQuotes(e.name) + " is not read here: it belongs in " + where);
             return;
         }
         std::vector<std::string_view> candidates;
@@ -324,8 +326,9 @@ class SchemaCheck {
         if (value.empty() || value == "true" || value == "false") return;
         for (std::string_view word : {"true", "false"}) {
             if (themeNameEquals(value, word)) {
-                report_(line, true,
-                        inQuotes(value) + " for " + name + " is not " + inQuotes(word) + ": letter case counts");
+                report_(
+                    line, true,
+                    inQuotes(value) + " for " + name + " is not " + inQuotes(word) + ": letter case counts");
                 return;
             }
         }
@@ -378,7 +381,8 @@ class SchemaCheck {
                     number <= kMaxColorComponent;
         }
         if (!sound)
-            report_(line, false, name + " " + inQuotes(value) + " is not red, green, blue triples of 0 to 255");
+            report_(line, false,
+                    name + " " + inQuotes(value) + " is not red, green, blue triples of 0 to 255");
     }
 
     ThemeFileKind kind_;

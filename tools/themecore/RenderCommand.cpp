@@ -5,6 +5,7 @@
 #include "engine/platform/GLView.h"
 #include "tools/themecore/CommandLine.h"
 #include "tools/themecore/Commands.h"
+#include "tools/themecore/StrictCheck.h"
 #include "tools/themecore/ThemeScene.h"
 
 #include <unistd.h>
@@ -129,7 +130,7 @@ int runRender(const std::vector<std::string>& args) {
     director->reset();
     if (!job.quiet && writeFrames)
         std::printf("themecore: wrote %d frames to %s\n", job.frames, job.out.c_str());
-    return kExitDone;
+    return strictStatus(job, kExitDone);
 }
 
 }  // namespace themecore

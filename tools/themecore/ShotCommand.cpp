@@ -8,6 +8,7 @@
 #include "engine/render/Texture2D.h"
 #include "tools/themecore/CommandLine.h"
 #include "tools/themecore/Commands.h"
+#include "tools/themecore/StrictCheck.h"
 #include "tools/themecore/ThemeScene.h"
 
 #include <algorithm>
@@ -74,7 +75,7 @@ int runShot(const std::vector<std::string>& args) {
         return fail(kExitFailed, "shot " + job.out, why);
     }
     director->reset();
-    return kExitDone;
+    return strictStatus(job, kExitDone);
 }
 
 }  // namespace themecore

@@ -185,8 +185,9 @@ bool ThemeLinter::lintPicture(const std::string& base, const std::string& name, 
     if (width < 1 || height < 1 || width > eng::Image::kMaxSide || height > eng::Image::kMaxSide ||
         width * height * 4 > static_cast<long long>(eng::Image::kMaxDecodedBytes)) {
         report(namedAt, true,
-               "picture " + inQuotes(relative) + " is " + std::to_string(width) + "x" + std::to_string(height) +
-                   ", over the limit of " + std::to_string(eng::Image::kMaxSide) + " pixels a side");
+               "picture " + inQuotes(relative) + " is " + std::to_string(width) + "x" +
+                   std::to_string(height) + ", over the limit of " + std::to_string(eng::Image::kMaxSide) +
+                   " pixels a side");
         return false;
     }
     if (size) *size = {width, height};
@@ -209,9 +210,9 @@ void ThemeLinter::lintModifier(const std::string& base, const std::string& name,
     // The root's own type is never read: only its children move the sprite. A typed root is
     // legal but almost always meant as a loop or sequence that then plays once or not at all.
     if (const std::string& type = root.value("type"); !type.empty()) {
-        report(
-            {relative, root.line}, false,
-            "the root's type " + inQuotes(type) + " is never read: put it on a child of a plain <modify> root");
+        report({relative, root.line}, false,
+               "the root's type " + inQuotes(type) +
+                   " is never read: put it on a child of a plain <modify> root");
     }
     // Durations bottom-up: children follow their parent in document order.
     constexpr double kForever = std::numeric_limits<double>::infinity();
@@ -287,8 +288,8 @@ void ThemeLinter::lintGrid(const std::string& file, const LintDocument& document
     if (picture.width % columns != 0 || picture.height % rows != 0) {
         report(at, false,
                "the picture " + inQuotes(e.value("src")) + " is " + std::to_string(picture.width) + "x" +
-                   std::to_string(picture.height) + ": it does not divide into " + counted(columns, "column") +
-                   " and " + counted(rows, "row"));
+                   std::to_string(picture.height) + ": it does not divide into " +
+                   counted(columns, "column") + " and " + counted(rows, "row"));
     }
     if (!range) return;
     const int first = wholeValue(e, "firstIndex");
@@ -441,8 +442,9 @@ void ThemeLinter::lintPlist(const std::string& base, const std::string& name, co
     for (const auto& [key, line] : keys.keys) {
         if (findThemeAttribute(ThemeElement::ParticleDefinitionKeys, key)) continue;
         const std::string_view near = nearestName(key, known);
-        report({relative, line}, false,
-               "unknown key " + inQuotes(key) + (near.empty() ? "" : " (did you mean " + inQuotes(near) + "?)"));
+        report(
+            {relative, line}, false,
+            "unknown key " + inQuotes(key) + (near.empty() ? "" : " (did you mean " + inQuotes(near) + "?)"));
     }
     // A picture beside the file is only needed when none is embedded.
     if (plist->stringForKey("textureImageData").empty()) {
@@ -531,7 +533,8 @@ bool ThemeLinter::lintLocker(const std::string& file, const std::string& base) {
                 if (const std::string& modify = e.value("modify"); modify.find(".xml") != std::string::npos) {
                     lintModifier(base, modify, at);
                 } else if (!modify.empty()) {
-                    report(at, false, "modify " + inQuotes(modify) + " is not read: it must name an .xml file");
+                    report(at, false,
+                           "modify " + inQuotes(modify) + " is not read: it must name an .xml file");
                 }
                 break;
             case ThemeElement::BackgroundImage:

@@ -23,6 +23,8 @@ const Command kCommands[] = {
     {"shot", "shot THEME|PICTURE --out FILE  one frame as FILE.png or FILE.jpg", themecore::runShot},
     {"lint", "lint THEME [--json]            check every file a theme names, without rendering",
      themecore::runLint},
+    {"schema", "schema --xsd DIR | --json FILE   the theme schema for editors: XML Schemas or JSON",
+     themecore::runSchema},
     {"preview",
      "preview [THEME] [options]     the live scene in the browser, on 127.0.0.1: touches, a timeline, "
      "reload on save",
