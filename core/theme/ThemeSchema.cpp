@@ -118,6 +118,20 @@ std::span<const ThemeElement> themeChildElements(ThemeElement parent) {
     return children[static_cast<std::size_t>(parent)];
 }
 
+std::string_view themeDefaultValue(const ThemeAttributeSpec& attribute) {
+    if (!attribute.defaultValue.empty()) return attribute.defaultValue;
+    switch (attribute.type) {
+        case ThemeValueType::Integer:
+        case ThemeValueType::UnsignedInteger:
+        case ThemeValueType::Float:
+            return "0";
+        case ThemeValueType::Flag:
+            return "off";
+        default:
+            return "none";
+    }
+}
+
 std::string_view themeValueTypeName(ThemeValueType type) {
     constexpr std::string_view kNames[] = {"integer",   "unsigned integer", "number",     "text",
                                            "flag",      "enumeration",      "picture",    "sprite directory",

@@ -92,6 +92,10 @@ std::size_t themeEnumIndex(const ThemeEnumSpec& spec, std::string_view text);
 // Children that may stand inside parent, in table order.
 std::span<const ThemeElement> themeChildElements(ThemeElement parent);
 
+// What an absent attribute reads as: the table's default, else 0 for a number, off for a flag
+// and nothing for text.
+std::string_view themeDefaultValue(const ThemeAttributeSpec& attribute);
+
 std::string_view themeValueTypeName(ThemeValueType type);
 std::string_view themeUnitName(ThemeUnit unit);
 std::string_view themeMatchName(ThemeMatch match);

@@ -84,12 +84,12 @@ enum class ThemeValueType : std::uint8_t {
 
 enum class ThemeUnit : std::uint8_t {
     None,
-    ScreenFraction,  // of the visible screen, x from the left, y from the top
-    DesignUnits,     // of the root's width × height, mapped by the perfect-fit scale
+    ScreenFraction,   // of the visible screen, x from the left, y from the top
+    DesignUnits,      // of the root's width × height, mapped by the perfect-fit scale
     PicturePixels,    // of the picture, from its top-left corner
     PictureFraction,  // of the picture, x from the left, y from the bottom
-    ScreenPoints,    // engine points, not scaled
-    Degrees,         // clockwise
+    ScreenPoints,     // engine points, not scaled
+    Degrees,          // clockwise
     Seconds,
     Milliseconds,
     Opacity,         // 0 (clear) to 1 (opaque)
@@ -554,7 +554,7 @@ inline constexpr ThemeAttributeSpec kThemeAttributes[] = {
     themeschema::a(ThemeElement::ResourceItem, "name", ThemeValueType::Text,
         "Name under which missions of other parts address this one."),
     themeschema::a(ThemeElement::ResourceItem, "visible", ThemeValueType::Flag,
-        "false (exactly) hides the part at start."),
+        "false (exactly) hides the part at start.").byDefault("shown"),
     themeschema::a(ThemeElement::ResourceItem, "pCenterX", ThemeValueType::Float,
         "Clock hands: the pivot within the hand picture, which points to 3 o'clock.").in(ThemeUnit::PictureFraction),
     themeschema::a(ThemeElement::ResourceItem, "pCenterY", ThemeValueType::Float,

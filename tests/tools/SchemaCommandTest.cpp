@@ -1,5 +1,6 @@
-// themecore schema: the XML Schemas accept every shipped theme file and refuse an unknown
-// attribute (checked with xmllint), and the JSON dump holds the whole table.
+// themecore schema: the XML Schemas accept every shipped theme file and every example of the
+// docs and refuse an unknown attribute (checked with xmllint), and the JSON dump holds the
+// whole table.
 #include "tests/support/Fixtures.h"
 #include "tools/themecore/Commands.h"
 #include "tools/themecore/SchemaExport.h"
@@ -51,30 +52,33 @@ bool validates(const std::string& schema, const std::string& file, std::string& 
     return pclose(pipe) == 0;
 }
 
-std::string writtenSchemas() {
-    const std::string dir = testsupport::outputPath("schemas");
+// A folder of each test's own: ctest runs the tests side by side.
+std::string writtenSchemas(const std::string& name) {
+    const std::string dir = testsupport::outputPath("schemas-" + name);
     fs::remove_all(dir);
     EXPECT_EQ(themecore::runSchema({"--xsd", dir}), 0);
     return dir;
 }
 
-TEST(SchemaCommand, XmlSchemasAcceptEveryShippedThemeFile) {
-    const std::string schemas = writtenSchemas();
+TEST(SchemaCommand, XmlSchemasAcceptEveryShippedThemeAndDocExample) {
+    const std::string schemas = writtenSchemas("themes");
     for (const char* name : {"locker.xsd", "sprite.xsd", "effect.xsd", "modifier.xsd", "text.xsd"})
         EXPECT_TRUE(fs::is_regular_file(fs::path(schemas) / name)) << name;
     std::size_t checked = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(THEMECORE_SOURCE_DIR) / "themes")) {
-        const std::string schema = schemaFor(entry.path());
-        if (schema.empty()) continue;
-        std::string said;
-        EXPECT_TRUE(validates(schemas + "/" + schema, entry.path().string(), said)) << said;
-        ++checked;
+    for (const char* themes : {"themes", "docs/examples"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(THEMECORE_SOURCE_DIR) / themes)) {
+            const std::string schema = schemaFor(entry.path());
+            if (schema.empty()) continue;
+            std::string said;
+            EXPECT_TRUE(validates(schemas + "/" + schema, entry.path().string(), said)) << said;
+            ++checked;
+        }
     }
-    EXPECT_GT(checked, 20u);
+    EXPECT_GT(checked, 30u);
 }
 
 TEST(SchemaCommand, AnUnknownAttributeOrWrongValueFailsValidation) {
-    const std::string schemas = writtenSchemas();
+    const std::string schemas = writtenSchemas("refusals");
     const std::string file = testsupport::outputPath("schema-bad.xml");
     struct Case {
         const char* schema;

@@ -332,7 +332,7 @@ std::string themeSchemaJson() {
             json.Key("refusedOutsideRange");
             json.Bool(a.refusedOutside);
             json.Key("default");
-            text(a.defaultValue);
+            text(themeDefaultValue(a));
             json.Key("read");
             json.Bool(a.reading == ThemeReading::Read);
             if (a.values) {
@@ -394,8 +394,8 @@ std::string themeSchemaReference() {
                 for (const ThemeAttributeSpec& a : attributes) {
                     out += "| `" + std::string(a.name) + "` | " + cell(typeText(a)) + " | " +
                            cell(themeUnitName(a.unit)) + " | " + cell(rangeText(a)) + " | " +
-                           cell(a.defaultValue) + " | " + readingText(a.reading) + " | " + cell(a.meaning) +
-                           " |\n";
+                           cell(themeDefaultValue(a)) + " | " + readingText(a.reading) + " | " +
+                           cell(a.meaning) + " |\n";
                 }
                 out += "\n";
             }
