@@ -66,6 +66,17 @@ TEST(ThemeLinter, SoundThemeLintsSilently) {
     EXPECT_EQ(lintLines(testsupport::fixturePath("lint/sound")), std::vector<std::string>{});
 }
 
+// A theme to ship lints with no output; the shipped ones are read here, never rendered.
+TEST(ThemeLinter, ShippedThemesLintSilently) {
+    std::size_t themes = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(THEMECORE_SOURCE_DIR) / "themes")) {
+        if (!fs::is_regular_file(entry.path() / "lwp.xml")) continue;
+        ++themes;
+        EXPECT_EQ(lintLines(entry.path().string()), std::vector<std::string>{}) << entry.path().filename();
+    }
+    EXPECT_GE(themes, 6u);
+}
+
 TEST(ThemeLinter, EachMistakeHasItsMessageAtItsLine) {
     const std::string unusedFish = "fish/Sprite.xml:0: warning: unused file: nothing in the theme names it";
     struct Case {
