@@ -339,13 +339,15 @@ TEST(ThemeLinter, NamesAreEscapedInLinesAndValidUtf8InJson) {
     EXPECT_EQ(text.find('\x1b'), std::string::npos);
 }
 
+// A font is named by its family; a name with a "/" is a font file, found inside the theme or refused.
 TEST(ThemeLinter, FontNamesAreFamiliesNotPaths) {
-    EXPECT_EQ(
-        lintLines(themeWith(
-            "font-inside",
-            {{"lwp.xml", lockerWith("fontsize=\"40\"", "fontsize=\"40\" fontname=\"fonts/my.ttf\"")}})),
-        std::vector<std::string>{
-            "lwp.xml:12: warning: fontname 'fonts/my.ttf' is a path: a theme names a font by its family"});
+    const std::string withFont = lockerWith("fontsize=\"40\"", "fontsize=\"40\" fontname=\"fonts/my.ttf\"");
+    EXPECT_EQ(lintLines(themeWith("font-missing", {{"lwp.xml", withFont}})),
+              std::vector<std::string>{
+                  "lwp.xml:12: error: missing font file 'fonts/my.ttf': the default face draws the text"});
+    EXPECT_EQ(lintLines(themeWith("font-inside", {{"lwp.xml", withFont}, {"fonts/my.ttf", "a font"}})),
+              std::vector<std::string>{"lwp.xml:12: warning: fontname 'fonts/my.ttf' is a font file: a theme "
+                                       "names a font by its family"});
     EXPECT_EQ(
         lintLines(
             themeWith("font-outside",

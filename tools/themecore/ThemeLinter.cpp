@@ -504,10 +504,15 @@ void ThemeLinter::lintEffectSource(const std::string& base, const std::string& n
 }
 
 void ThemeLinter::lintFontName(const std::string& base, const std::string& name, const Place& at) {
-    if (name.find_first_of("/\\") == std::string::npos) return;
+    // A name with a "/" is a font file of the theme, used only when it is there.
+    if (name.find('/') == std::string::npos) return;
     std::string relative;
     if (!resolve(base, name, at, relative)) return;
-    report(at, false, "fontname " + inQuotes(name) + " is a path: a theme names a font by its family");
+    if (!exists(relative, false)) {
+        report(at, true, "missing font file " + inQuotes(relative) + ": the default face draws the text");
+        return;
+    }
+    report(at, false, "fontname " + inQuotes(name) + " is a font file: a theme names a font by its family");
 }
 
 bool ThemeLinter::lintLocker(const std::string& file, const std::string& base) {
