@@ -46,6 +46,18 @@ class SceneFixture : public testing::Test {
         return layer;
     }
 
+    // A theme's scene built as the host builds it and made the director's running scene (not
+    // stepped yet); nullptr when the theme cannot be built.
+    static COrinSence* runTheme(const std::string& root, int sceneType = COrinSence::kSceneTypeWallpaper,
+                                int lockType = 0) {
+        COrinSence* layer = COrinSence::buildThemeLayer(root + "/lwp.xml", root, sceneType, lockType);
+        if (!layer) return nullptr;
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(layer);
+        eng::Director::getInstance()->runWithScene(scene);
+        return layer;
+    }
+
     // A sprite directory of the fixtures, ending in "/", made the search directory.
     static std::string spriteDirectory(const std::string& name) {
         const std::string dir = fixturePath("scene/sprites/" + name) + "/";

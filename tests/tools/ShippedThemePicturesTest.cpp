@@ -183,13 +183,8 @@ TEST_P(ShippedThemeScale, NoPictureIsDrawnScaledUpMoreThanOneAndAHalfTimes) {
     const std::string root = eng::FileUtils::normalizePath(theme.string());
     ScaleObserver observer(root + "/");
     eng::Renderer::getInstance().setObserver(&observer);
-    COrinSence* layer =
-        COrinSence::buildThemeLayer(root + "/lwp.xml", root, COrinSence::kSceneTypeWallpaper, 0);
-    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(runTheme(root), nullptr);
     eng::Director* director = eng::Director::getInstance();
-    eng::Scene* scene = eng::Scene::create();
-    scene->addChild(layer);
-    director->runWithScene(scene);
     director->stepFrame(0);
     // The theme's own touches, where it has a script of them: touch effects draw then.
     eng::RefPtr<eng::TouchScript> touches;

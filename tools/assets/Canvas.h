@@ -81,13 +81,13 @@ class Canvas {
     };
     bool text(const std::string& text, float x, float y, float w, float h, const TextStyle& style,
               const Rgba& colour, float shadowRadius = 0, const Rgba& shadow = {});
+    // The same with the ink painted (a gradient across the letters).
+    bool text(const std::string& text, float x, float y, float w, float h, const TextStyle& style,
+              const Paint& ink, float shadowRadius = 0, const Rgba& shadow = {});
     // One character in each cell of a row, cells cellWidth wide and the canvas high (the digit
     // atlases of clocks); a margin on each side keeps neighbours from bleeding when filtered.
     bool textCells(const std::string& characters, int cellWidth, float margin, const TextStyle& style,
                    const Paint& ink, float shadowRadius = 0, const Rgba& shadow = {});
-    // The same with the ink painted (a gradient across the letters).
-    bool text(const std::string& text, float x, float y, float w, float h, const TextStyle& style,
-              const Paint& ink, float shadowRadius = 0, const Rgba& shadow = {});
 
     // Writes a PNG through the engine's image writer; an opaque picture without its alpha.
     bool save(const std::string& path, bool opaque = false) const;

@@ -90,6 +90,56 @@ Path conifer(float cx, float baseY, float height, float halfWidth, uint32_t seed
     return path.close();
 }
 
+void lake(Canvas& canvas, const Lake& l) {
+    const float bottom = static_cast<float>(canvas.height());
+    mirrorWater(canvas, l.waterline, l.wobble, [&](const Rgba& mirrored, float x, float y) {
+        const float depth = (y - l.waterline) / (bottom - l.waterline);
+        Rgba water = mix(shade(mirrored, l.mirrorShade - l.mirrorDarkening * depth), l.deep,
+                         l.deepAtShore + l.deepGrowth * depth);
+        const float swell =
+            std::sin(l.swellWaves / (y - l.waterline + 60) + 2.5f * noise(x / 250, y / 85, l.seed));
+        water = shade(water, 1 + l.swellStrength * swell * (1 - depth));
+        const float across = (x - l.lightX) / (l.pathWidth + l.pathGrowth * (y - l.waterline));
+        const float glints =
+            smoothstep(0.63f, 0.88f, noise(x / 28, y / 2.7f, l.seed + 1)) * std::exp(-across * across);
+        return mix(water, l.glint, glints * 0.85f * (1 - l.glintFade * depth));
+    });
+}
+
+void glint(Canvas& canvas, const Glint& g) {
+    const float c = static_cast<float>(canvas.width()) / 2;
+    softLight(canvas, c, c, g.glow, g.glowColour);
+    auto rays = [&](float reach, float slant) {
+        const float dx = reach * std::cos(slant), dy = reach * std::sin(slant);
+        const Sdf pair = unite(segment(c - dx, c - dy, c + dx, c + dy, g.width),
+                               segment(c + dy, c - dx, c - dy, c + dx, g.width));
+        canvas.fill(
+            pair, [&](float x, float y) { return withAlpha(g.rays, 1 - std::hypot(x - c, y - c) / reach); },
+            around(c, c, reach, reach));
+    };
+    rays(g.reach, 0);
+    if (g.diagonal > 0) rays(g.diagonal, 3.14159265f / 4);
+    canvas.fill(circle(c, c, g.core), solid(hex(0xffffff)), around(c, c, g.core, g.core));
+}
+
+void streak(Canvas& canvas, float tailWidth, float head, const Rgba& colour) {
+    const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height()), c = h / 2;
+    const float tip = w - 2 * head;
+    canvas.fill(
+        segment(0.6f * c, c, tip, c, tailWidth),
+        [=](float x, float) { return withAlpha(colour, std::pow(x / w, 2.3f)); }, Area{0, 0, w, h});
+    softLight(canvas, tip, c, head, hex(0xffffff));
+}
+
+bool clockDigits(Canvas& canvas, int cellWidth, float band, float squeeze, const Paint& ink,
+                 float shadowRadius, const Rgba& shadow) {
+    Canvas::TextStyle style;
+    style.font = "Liberation Sans";
+    style.bandFraction = band;
+    style.squeeze = squeeze;
+    return canvas.textCells("0123456789:", cellWidth, 2, style, ink, shadowRadius, shadow);
+}
+
 void flock(Canvas& canvas, int frames, float cellWidth, const std::vector<Point>& birds, const Rgba& colour) {
     constexpr float kTurn = 6.2831853f;
     for (int frame = 0; frame < frames; ++frame) {

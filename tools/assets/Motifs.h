@@ -41,6 +41,44 @@ void cloud(Canvas& canvas, const Cloud& cloud);
 // A conifer standing on (cx, baseY): tiers of drooping branches about a thin trunk.
 Path conifer(float cx, float baseY, float height, float halfWidth, uint32_t seed);
 
+// A still lake below the waterline mirroring what is drawn above it: the mirror darkens and
+// sinks into the deep colour towards the viewer, faint swell bands crowd towards the far shore,
+// and a path of broken glints runs under the light (the sun or the moon) at lightX.
+struct Lake {
+    float waterline = 0;
+    float wobble = 3;  // sideways sway of the mirror, in pixels at a depth of 100
+    Rgba deep;
+    float mirrorShade = 0.85f, mirrorDarkening = 0.2f;  // the mirror's brightness at the shore, and its loss
+    float deepAtShore = 0.12f, deepGrowth = 0.5f;       // how much of the deep colour, and its growth
+    float swellWaves = 26000, swellStrength = 0.02f;    // the swell bands' crowding and contrast
+    float lightX = 0;
+    float pathWidth = 26, pathGrowth = 0.2f;  // the glints' path at the shore, and its widening
+    Rgba glint;
+    float glintFade = 0.7f;  // how much of the glints is lost towards the viewer
+    uint32_t seed = 1;
+};
+void lake(Canvas& canvas, const Lake& lake);
+
+// A star's glint centred in the canvas: a soft glow, rays fading towards their ends (four, and
+// four shorter diagonal ones when diagonal > 0) and a white core.
+struct Glint {
+    float glow = 7;
+    Rgba glowColour;
+    float reach = 28, diagonal = 0, width = 0.9f;
+    Rgba rays;
+    float core = 2.2f;
+};
+void glint(Canvas& canvas, const Glint& glint);
+
+// A streak of light across the canvas (a shooting star, a comet): a tail that brightens towards
+// a glowing head at the right end.
+void streak(Canvas& canvas, float tailWidth, float head, const Rgba& colour);
+
+// The digits of a clock (eleven cells: 0-9 and ':') in Liberation Sans, painted with ink and a
+// soft shadow; band and squeeze as in Canvas::TextStyle.
+bool clockDigits(Canvas& canvas, int cellWidth, float band, float squeeze, const Paint& ink,
+                 float shadowRadius, const Rgba& shadow);
+
 // A flock of birds beating their wings, one frame per cell of a row: each bird at its place in
 // every cell, its wings at its own point of the beat.
 void flock(Canvas& canvas, int frames, float cellWidth, const std::vector<Point>& birds, const Rgba& colour);

@@ -65,13 +65,8 @@ class DefaultThemeRenderTest : public testsupport::SceneFixture {
 
 TEST_F(DefaultThemeRenderTest, FramesZeroFifteenAndFortyFive) {
     const std::string root = testsupport::fixturePath("scene/default");
-    COrinSence* layer =
-        COrinSence::buildThemeLayer(root + "/lwp.xml", root, COrinSence::kSceneTypeWallpaper, 0);
-    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(runTheme(root), nullptr);
     eng::Director* director = eng::Director::getInstance();
-    eng::Scene* scene = eng::Scene::create();
-    scene->addChild(layer);
-    director->runWithScene(scene);
 
     const int checked[] = {0, 15, 45};
     int frame = 0;

@@ -81,13 +81,8 @@ TEST_F(EveningLakeRenderTest, FramesFortyFiveAndNinety) {
     if (eng::FileUtils::getInstance().fullPathForFilename("lwp/ripple_texture.png").empty())
         GTEST_SKIP() << "the packaged pictures were not drawn";
     const std::string root = testsupport::fixturePath("scene/evening-lake");
-    COrinSence* layer =
-        COrinSence::buildThemeLayer(root + "/lwp.xml", root, COrinSence::kSceneTypeWallpaper, 0);
-    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(runTheme(root), nullptr);
     eng::Director* director = eng::Director::getInstance();
-    eng::Scene* scene = eng::Scene::create();
-    scene->addChild(layer);
-    director->runWithScene(scene);
 
     int frame = 0;
     for (int target : {45, 90}) {

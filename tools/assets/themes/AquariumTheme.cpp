@@ -89,7 +89,7 @@ bool water(Canvas& canvas) {
     const float boulders[][4] = {
         {1010, 1560, 190, 150}, {820, 1700, 170, 120}, {1000, 1800, 210, 140}, {700, 1820, 110, 80}};
     for (std::size_t i = 0; i < std::size(boulders); ++i) {
-        const auto [cx, cy, rx, ry] = boulders[i];
+        const float cx = boulders[i][0], cy = boulders[i][1], rx = boulders[i][2], ry = boulders[i][3];
         std::vector<Point> outline;
         constexpr int kCorners = 14;
         for (int c = 0; c < kCorners; ++c) {

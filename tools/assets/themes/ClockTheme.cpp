@@ -138,14 +138,10 @@ bool cap(Canvas& canvas) {
 constexpr int kDigitCell = 100, kDigitHeight = 160;
 
 bool digits(Canvas& canvas) {
-    Canvas::TextStyle style;
-    style.font = "Liberation Sans";
-    style.bandFraction = 0.72f;
-    style.squeeze = 0.92f;
     const Paint ink = [](float, float y) {
         return mix(hex(0xf6f2ea), hex(0xb9b3a8), smoothstep(20, 140, y));
     };
-    return canvas.textCells("0123456789:", kDigitCell, 2, style, ink, 6, hex(0x000000, 0.55f));
+    return clockDigits(canvas, kDigitCell, 0.72f, 0.92f, ink, 6, hex(0x000000, 0.55f));
 }
 
 // The battery gauge: six cells, from empty to full; while charging the widget plays them in turn.

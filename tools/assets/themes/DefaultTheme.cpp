@@ -10,7 +10,7 @@ namespace assets {
 
 namespace {
 
-constexpr float kWidth = 1080, kHeight = 1920;
+constexpr float kWidth = 1080;
 constexpr float kWaterline = 1130;
 constexpr float kSunX = 700, kSunY = 978, kSunRadius = 56;
 
@@ -95,19 +95,17 @@ bool background(Canvas& canvas) {
     shores(canvas);
 
     const Rgba deep = hex(0x161b3e);
-    mirrorWater(canvas, kWaterline, 3.0f, [&](const Rgba& mirrored, float x, float y) {
-        const float depth = (y - kWaterline) / (kHeight - kWaterline);
-        Rgba water = mix(shade(mirrored, 0.86f - 0.2f * depth), deep, 0.12f + 0.5f * depth);
-        // Swell: faint, uneven bands, closer together towards the far shore.
-        const float swell = std::sin(26000 / (y - kWaterline + 60) + 2.5f * noise(x / 260, y / 90, 3));
-        water = shade(water, 1 + 0.018f * swell * (1 - depth));
-        // The sun's path: thin broken glints under it, widening towards the viewer.
-        const float spread = 26 + 0.2f * (y - kWaterline);
-        const float across = (x - kSunX) / spread;
-        const float glint = smoothstep(0.64f, 0.88f, noise(x / 30, y / 2.6f, 5)) * std::exp(-across * across);
-        water = mix(water, hex(0xffe3b4), glint * 0.85f * (1 - 0.75f * depth));
-        return water;
-    });
+    // The sun's path of glints on the swell, widening towards the viewer.
+    Lake water;
+    water.waterline = kWaterline;
+    water.deep = deep;
+    water.mirrorShade = 0.86f;
+    water.swellStrength = 0.018f;
+    water.lightX = kSunX;
+    water.glint = hex(0xffe3b4);
+    water.glintFade = 0.75f;
+    water.seed = 3;
+    lake(canvas, water);
     // The sun goes in after the water, so the lake mirrors its glow but not its disc (the glints
     // stand for that); the ranges in front of it cut it.
     canvas.fill(subtract(circle(kSunX, kSunY, kSunRadius), unite(below(farRidge), below(nearRidge))),
@@ -195,14 +193,10 @@ bool halo(Canvas& canvas) {
 }
 
 bool twinkle(Canvas& canvas) {
-    constexpr float c = 32;
-    softLight(canvas, c, c, 7, hex(0xfff4dc, 0.9f));
-    canvas.fill(unite(segment(c - 28, c, c + 28, c, 0.9f), segment(c, c - 28, c, c + 28, 0.9f)),
-                [&](float x, float y) {
-                    const float d = std::hypot(x - c, y - c) / 28;
-                    return hex(0xfff4dc, 1 - d);
-                });
-    canvas.fill(circle(c, c, 2.2f), hex(0xffffff));
+    Glint star;
+    star.glowColour = hex(0xfff4dc, 0.9f);
+    star.rays = hex(0xfff4dc);
+    glint(canvas, star);
     return true;
 }
 
@@ -266,11 +260,7 @@ bool firefly(Canvas& canvas) {
 constexpr int kDigitCell = 120, kDigitHeight = 220;
 
 bool digits(Canvas& canvas) {
-    Canvas::TextStyle style;
-    style.font = "Liberation Sans";
-    style.bandFraction = 0.7f;
-    return canvas.textCells("0123456789:", kDigitCell, 2, style, solid(hex(0xfff8ee)), 8,
-                            hex(0x2a1636, 0.5f));
+    return clockDigits(canvas, kDigitCell, 0.7f, 1, solid(hex(0xfff8ee)), 8, hex(0x2a1636, 0.5f));
 }
 
 }  // namespace

@@ -15,13 +15,11 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kWidth = 1080, kHeight = 1920;
 
-// A row of eleven digit cells (0-9 and ':') for a theme's own clock.
-bool clockDigits(Canvas& canvas, int cellWidth, const Paint& ink, const Rgba& shadow) {
-    Canvas::TextStyle style;
-    style.font = "Liberation Sans";
-    style.bandFraction = 0.72f;
-    style.squeeze = 0.9f;
-    return canvas.textCells("0123456789:", cellWidth, 2, style, ink, 7, shadow);
+// The large clock of a lock-screen theme: digits shaded from top to bottom over a soft shadow.
+bool lockClockDigits(Canvas& canvas, const Rgba& top, const Rgba& bottom, const Rgba& shadow) {
+    return clockDigits(
+        canvas, 100, 0.72f, 0.9f, [=](float, float y) { return mix(top, bottom, smoothstep(20, 150, y)); }, 7,
+        shadow);
 }
 
 // --- lock-slide: a misty dawn ------------------------------------------------------------------
@@ -186,20 +184,15 @@ bool nebulaSky(Canvas& canvas) {
 }
 
 bool comet(Canvas& canvas) {
-    constexpr float w = 420, h = 28, c = 14;
-    canvas.fill(
-        segment(10, c, w - 16, c, 3), [](float x, float) { return hex(0xc9f4ff, std::pow(x / w, 2.4f)); },
-        Area{0, 0, w, h});
-    softLight(canvas, w - 16, c, 7, hex(0xffffff, 1));
+    streak(canvas, 3, 7, hex(0xc9f4ff));
     return true;
 }
 
-bool glint(Canvas& canvas) {
-    constexpr float c = 32;
-    softLight(canvas, c, c, 7, hex(0xf2ecff, 0.9f));
-    canvas.fill(unite(segment(c - 28, c, c + 28, c, 0.9f), segment(c, c - 28, c, c + 28, 0.9f)),
-                [&](float x, float y) { return hex(0xf6f2ff, 1 - std::hypot(x - c, y - c) / 28); });
-    canvas.fill(circle(c, c, 2.2f), hex(0xffffff));
+bool starGlint(Canvas& canvas) {
+    Glint star;
+    star.glowColour = hex(0xf2ecff, 0.9f);
+    star.rays = hex(0xf6f2ff);
+    glint(canvas, star);
     return true;
 }
 
@@ -296,25 +289,17 @@ void addLockThemePictures(std::vector<ThemePicture>& pictures) {
 
     pictures.push_back({"lock-pattern/bg/nebula.png", 1080, 1920, true, nebulaSky});
     pictures.push_back({"lock-pattern/comet/comet.png", 420, 28, false, comet});
-    pictures.push_back({"lock-pattern/glints/glint.png", 64, 64, false, glint});
-    pictures.push_back(
-        {"lock-pattern/clock/digits.png", 1100, 170, false, [](Canvas& c) {
-             return clockDigits(
-                 c, 100,
-                 [](float, float y) { return mix(hex(0xffffff), hex(0xc8bdf2), smoothstep(20, 150, y)); },
-                 hex(0x05030f, 0.7f));
-         }});
+    pictures.push_back({"lock-pattern/glints/glint.png", 64, 64, false, starGlint});
+    pictures.push_back({"lock-pattern/clock/digits.png", 1100, 170, false, [](Canvas& c) {
+                            return lockClockDigits(c, hex(0xffffff), hex(0xc8bdf2), hex(0x05030f, 0.7f));
+                        }});
 
     pictures.push_back({"lock-pin/bg/autumn.png", 1080, 1920, true, autumn});
     pictures.push_back({"lock-pin/leaf.png", 64, 64, false, mapleLeaf});
     pictures.push_back({"lock-pin/glow/ember.png", 80, 80, false, ember});
-    pictures.push_back(
-        {"lock-pin/clock/digits.png", 1100, 170, false, [](Canvas& c) {
-             return clockDigits(
-                 c, 100,
-                 [](float, float y) { return mix(hex(0xfff4e2), hex(0xf0c48a), smoothstep(20, 150, y)); },
-                 hex(0x1a0505, 0.7f));
-         }});
+    pictures.push_back({"lock-pin/clock/digits.png", 1100, 170, false, [](Canvas& c) {
+                            return lockClockDigits(c, hex(0xfff4e2), hex(0xf0c48a), hex(0x1a0505, 0.7f));
+                        }});
 }
 
 }  // namespace assets

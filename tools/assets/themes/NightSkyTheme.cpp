@@ -10,7 +10,7 @@ namespace assets {
 
 namespace {
 
-constexpr float kWidth = 1080, kHeight = 1920;
+constexpr float kWidth = 1080;
 constexpr float kWaterline = 1180;
 constexpr float kMoonX = 780, kMoonY = 420, kMoonRadius = 92;
 
@@ -120,27 +120,36 @@ bool sky(Canvas& canvas) {
         canvas.fill(conifer(x, nearRange(x) + 6, h, h * 0.24f, 450 + k), hex(0x0b1030));
     }
     const Rgba deep = hex(0x040716);
-    mirrorWater(canvas, kWaterline, 3.5f, [&](const Rgba& mirrored, float x, float y) {
-        const float depth = (y - kWaterline) / (kHeight - kWaterline);
-        Rgba water = mix(shade(mirrored, 0.78f - 0.3f * depth), deep, 0.15f + 0.6f * depth);
-        const float swell = std::sin(30000 / (y - kWaterline + 70) + 2.5f * noise(x / 240, y / 80, 447));
-        water = shade(water, 1 + 0.03f * swell * (1 - depth));
-        // The moon's path: silver glints on the swell, under the moon and widening towards us.
-        const float spread = 34 + 0.22f * (y - kWaterline);
-        const float across = (x - kMoonX) / spread;
-        const float glint =
-            smoothstep(0.62f, 0.88f, noise(x / 26, y / 2.8f, 449)) * std::exp(-across * across);
-        return mix(water, hex(0xe4ebff), glint * 0.85f * (1 - 0.6f * depth));
-    });
+    // The moon's path: silver glints on the swell, under the moon and widening towards us.
+    Lake water;
+    water.waterline = kWaterline;
+    water.wobble = 3.5f;
+    water.deep = deep;
+    water.mirrorShade = 0.78f;
+    water.mirrorDarkening = 0.3f;
+    water.deepAtShore = 0.15f;
+    water.deepGrowth = 0.6f;
+    water.swellWaves = 30000;
+    water.swellStrength = 0.03f;
+    water.lightX = kMoonX;
+    water.pathWidth = 34;
+    water.pathGrowth = 0.22f;
+    water.glint = hex(0xe4ebff);
+    water.glintFade = 0.6f;
+    water.seed = 447;
+    lake(canvas, water);
     return true;
 }
 
 bool star(Canvas& canvas) {
-    constexpr float c = 24;
-    softLight(canvas, c, c, 6, hex(0xf2f4ff, 0.9f));
-    canvas.fill(unite(segment(c - 21, c, c + 21, c, 0.8f), segment(c, c - 21, c, c + 21, 0.8f)),
-                [&](float x, float y) { return hex(0xf8f8ff, 1 - std::hypot(x - c, y - c) / 21); });
-    canvas.fill(circle(c, c, 1.8f), hex(0xffffff));
+    Glint star;
+    star.glow = 6;
+    star.glowColour = hex(0xf2f4ff, 0.9f);
+    star.reach = 21;
+    star.width = 0.8f;
+    star.rays = hex(0xf8f8ff);
+    star.core = 1.8f;
+    glint(canvas, star);
     return true;
 }
 
@@ -155,11 +164,7 @@ bool mist(Canvas& canvas) {
 }
 
 bool meteor(Canvas& canvas) {
-    constexpr float w = 360, h = 24, c = 12;
-    canvas.fill(
-        segment(8, c, w - 14, c, 2.4f), [](float x, float) { return hex(0xe8f0ff, std::pow(x / w, 2.2f)); },
-        Area{0, 0, w, h});
-    softLight(canvas, w - 14, c, 5, hex(0xffffff, 1));
+    streak(canvas, 2.4f, 6, hex(0xe8f0ff));
     return true;
 }
 

@@ -165,17 +165,15 @@ bool flake(Canvas& canvas) {
 }
 
 bool sparkle(Canvas& canvas) {
-    constexpr float c = 32;
-    softLight(canvas, c, c, 8, hex(0xe8f6ff, 1));
-    for (float angle : {0.0f, 45.0f, 90.0f, 135.0f}) {
-        const float a = angle * 3.14159265f / 180, reach = angle == 0 || angle == 90 ? 29.0f : 15.0f;
-        const float dx = reach * std::cos(a), dy = reach * std::sin(a);
-        canvas.fill(
-            segment(c - dx, c - dy, c + dx, c + dy, 1.1f),
-            [&](float x, float y) { return hex(0xf4fbff, 1 - std::hypot(x - c, y - c) / reach); },
-            around(c, c, c, c));
-    }
-    canvas.fill(circle(c, c, 2.5f), hex(0xffffff));
+    Glint star;
+    star.glow = 8;
+    star.glowColour = hex(0xe8f6ff);
+    star.reach = 29;
+    star.diagonal = 15;
+    star.width = 1.1f;
+    star.rays = hex(0xf4fbff);
+    star.core = 2.5f;
+    glint(canvas, star);
     return true;
 }
 
