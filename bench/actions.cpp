@@ -1,6 +1,6 @@
 // Action step cost: 1,000 nodes each running an endless sequence of move, rotate and fade,
-// stepped at 1/60 s without GL, and the heap allocations of a steady frame (target 0); and a
-// full-screen grid effect frame on the headless GL context.
+// stepped at 1/60 s without GL, and the heap allocations of a steady frame (target 0); and
+// full-screen grid effect frames on the headless GL context, running and ended.
 // Counters: "allocs/frame" (operator new calls per frame over the timed frames), "actions"
 // (running actions after the last frame), "draws/frame" (GL draw calls per frame).
 #include "bench/support/AllocationCounter.h"
@@ -9,6 +9,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
+#include "engine/actions/FadeOutTRTiles.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
@@ -96,34 +97,37 @@ BENCHMARK(BM_DirectorFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 constexpr int kScreenWidth = 1080;
 constexpr int kScreenHeight = 1920;
 
-// A full-screen picture under 3D waves on a 16 × 16 grid: capture, mesh and draw per frame.
-void BM_Waves3DFrame(benchmark::State& state) {
+// A full-screen picture on the headless screen, the scene running; nullptr (the benchmark
+// skipped) without GL.
+eng::Sprite* fullScreenPicture(benchmark::State& state) {
     eng::GLView* view = benchsupport::headlessScreen(kScreenWidth, kScreenHeight);
     if (!view) {
         state.SkipWithError("no headless GL context");
-        return;
+        return nullptr;
     }
     eng::Director* director = eng::Director::getInstance();
     director->reset();
     director->setOpenGLView(view);
-    {
-        std::vector<uint8_t> pixels(std::size_t(kScreenWidth) * kScreenHeight * 4, 200);
-        eng::Texture2D* texture =
-            eng::Texture2D::createWithData(pixels.data(), eng::Texture2D::PixelFormat::RGBA8888, kScreenWidth,
-                                           kScreenHeight, eng::Size(kScreenWidth, kScreenHeight));
-        eng::Sprite* sprite = eng::Sprite::createWithTexture(texture);
-        sprite->setPosition(kScreenWidth / 2.0f, kScreenHeight / 2.0f);
-        eng::Scene* scene = eng::Scene::create();
-        scene->addChild(sprite);
-        director->runWithScene(scene);
-        director->stepFrame(0);
-        sprite->runAction(eng::RepeatForever::create(eng::Waves3D::create(2, {16, 16}, 2, 40)));
-    }
+    std::vector<uint8_t> pixels(std::size_t(kScreenWidth) * kScreenHeight * 4, 200);
+    eng::Texture2D* texture =
+        eng::Texture2D::createWithData(pixels.data(), eng::Texture2D::PixelFormat::RGBA8888, kScreenWidth,
+                                       kScreenHeight, eng::Size(kScreenWidth, kScreenHeight));
+    eng::Sprite* sprite = eng::Sprite::createWithTexture(texture);
+    sprite->setPosition(kScreenWidth / 2.0f, kScreenHeight / 2.0f);
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(sprite);
+    director->runWithScene(scene);
+    director->stepFrame(0);
+    return sprite;
+}
+
+// Timed frames ending with glFinish, after ten that make the capture texture and the GL buffers.
+void timeFrames(benchmark::State& state) {
+    eng::Director* director = eng::Director::getInstance();
     auto frame = [&] {
         director->stepFrame(kFrameTime);
         glFinish();
     };
-    // The first frames make the capture texture and the GL buffers: not steady frames.
     for (int i = 0; i < 10; ++i) frame();
     const unsigned long long before = benchsupport::allocationCount();
     unsigned long long draws = 0;
@@ -138,8 +142,28 @@ void BM_Waves3DFrame(benchmark::State& state) {
     director->stepFrame(0);
     director->setOpenGLView(nullptr);
 }
+
+// A full-screen picture under 3D waves on a 16 × 16 grid: capture, mesh and draw per frame.
+void BM_Waves3DFrame(benchmark::State& state) {
+    eng::Sprite* sprite = fullScreenPicture(state);
+    if (!sprite) return;
+    sprite->runAction(eng::RepeatForever::create(eng::Waves3D::create(2, {16, 16}, 2, 40)));
+    timeFrames(state);
+}
 // Enough frames to cross round boundaries of the repeated 2 s effect.
 BENCHMARK(BM_Waves3DFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// A full-screen picture as it is (0), under tiles fading out (1: capture, tiles, draw per
+// frame) and once they have gone (2: the end state held, nothing left to draw).
+void BM_TilesEndStateFrame(benchmark::State& state) {
+    eng::Sprite* sprite = fullScreenPicture(state);
+    if (!sprite) return;
+    constexpr float kRunning = 1e6f, kEnded = 0.1f;
+    if (state.range(0) > 0)
+        sprite->runAction(eng::FadeOutTRTiles::create(state.range(0) == 1 ? kRunning : kEnded, {16, 16}));
+    timeFrames(state);
+}
+BENCHMARK(BM_TilesEndStateFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 
