@@ -198,10 +198,35 @@ TEST_P(GridEffectRender, HalfWayMatchesTheReference) {
         testsupport::matchesReference(pixels, kSize, kSize, std::string("actions_") + c.name + ".png"));
 }
 
+INSTANTIATE_TEST_SUITE_P(Effects, GridEffectRender, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Every kind at its end: the effects above and the tiles switched off in a seeded order.
+struct EndCase {
+    const char* name;
+    std::function<ActionInterval*()> make;
+    bool endsWhole;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<EndCase> endCases() {
+    std::vector<EndCase> cases;
+    for (const Case& c : kCases) cases.push_back({c.name, c.make, c.endsWhole});
+    cases.push_back({"turn_off_tiles", [] { return TurnOffTiles::create(1, {4, 4}, 9); }, false});
+    return cases;
+}
+
+class GridEffectEnd : public GridRender, public testing::WithParamInterface<EndCase> {};
+
 // An effect that makes the picture leave shows nothing from the frame at its duration on, and
 // the sprite costs no capture then; one that settles draws the picture normally again.
-TEST_P(GridEffectRender, TheEndStateStaysOnceTheEffectEnds) {
-    const Case& c = GetParam();
+TEST_P(GridEffectEnd, TheEndStateStaysOnceTheEffectEnds) {
+    const EndCase& c = GetParam();
     sprite_->runAction(c.make());
     drawFrame(0.5f);
     std::vector<uint8_t> pixels = drawFrame(0.5f);
@@ -222,7 +247,7 @@ TEST_P(GridEffectRender, TheEndStateStaysOnceTheEffectEnds) {
 }
 
 // Played backwards, every effect ends on the whole picture, drawn through the normal path.
-TEST_P(GridEffectRender, ReversedTheEffectEndsOnTheWholePicture) {
+TEST_P(GridEffectEnd, ReversedTheEffectEndsOnTheWholePicture) {
     sprite_->runAction(GetParam().make()->reverse());
     drawFrame(0.5f);
     std::vector<uint8_t> pixels = drawFrame(0.5f);
@@ -231,8 +256,8 @@ TEST_P(GridEffectRender, ReversedTheEffectEndsOnTheWholePicture) {
     expectPlainPicture(pixels, GetParam().name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, GridEffectRender, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) {
+INSTANTIATE_TEST_SUITE_P(Kinds, GridEffectEnd, testing::ValuesIn(endCases()),
+                         [](const testing::TestParamInfo<EndCase>& info) {
                              return std::string(info.param.name);
                          });
 
