@@ -331,7 +331,8 @@ class EffectEnds : public GridLife, public testing::WithParamInterface<EndCase> 
 TEST_P(EffectEnds, TheLastStepIsHeldUntilStopGridOrTheNextEffect) {
     node_->runAction(GetParam().make());
     step(0.5f, 2);
-    GridBase* grid = node_->getGrid();
+    // Kept here: the next effect's grid takes its place on the node.
+    RefPtr<GridBase> grid(node_->getGrid());
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(node_->numberOfRunningActions(), 0u);
     EXPECT_TRUE(grid->isActive());
