@@ -1,6 +1,7 @@
-// Smoke test of the shipped themes: each one lints clean and renders. Their looks are not
+// Smoke test of the shipped themes: each one lints clean and renders under --strict. Their looks are not
 // checked here (they may change); frozen copies under tests/fixtures carry the render tests.
 #include "tests/support/Fixtures.h"
+#include "tests/support/LogCapture.h"
 #include "tools/themecore/Commands.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ std::vector<std::filesystem::path> shippedThemes() {
     return themes;
 }
 
-TEST(ShowcaseThemes, EachLintsCleanAndRenders) {
+TEST(ShowcaseThemes, EachLintsCleanAndRendersStrictly) {
     const std::vector<std::filesystem::path> themes = shippedThemes();
     ASSERT_GE(themes.size(), 3u);
     for (const std::filesystem::path& theme : themes) {
@@ -33,9 +34,13 @@ TEST(ShowcaseThemes, EachLintsCleanAndRenders) {
 
         const std::string out = testsupport::outputPath("showcase-" + theme.filename().string());
         std::filesystem::remove_all(out);
+        // Strict: nothing the build or the frames log is an error.
+        testsupport::LogCapture log;
         EXPECT_EQ(themecore::runRender({theme.string(), "--frames", "4", "--fps", "10", "--size", "90x160",
-                                        "--out", out, "--quiet"}),
+                                        "--out", out, "--quiet", "--strict"}),
                   0);
+        for (const testsupport::LogCapture::Line& line : log.lines())
+            EXPECT_NE(line.level, eng::LogLevel::Error) << line.tag << ": " << line.message;
         EXPECT_TRUE(std::filesystem::exists(out + "/frame_0003.png"));
     }
 }
