@@ -2,16 +2,42 @@
 """Draws the pictures of the authoring guide's example themes under docs/examples.
 
 Run: tools/assets/draw_doc_examples.py EXAMPLES_DIR   (the repository's docs/examples folder)
-Only the standard library is used (the PNG writer is the showcase themes'); the pictures are
-committed with the examples. Their sizes and colours are what the examples' files and their
+Only the standard library is used; the pictures are committed with the examples. Their sizes and colours are what the examples' files and their
 tests count on: change them together.
 """
 import math
 import os
+import struct
 import sys
+import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from draw_showcase_themes import coverage, mix, png  # noqa: E402
+
+def png(path, width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a), y from the top; straight (not premultiplied) alpha."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(bytes(int(max(0, min(255, round(c)))) for c in pixel(x, y)))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+                  + chunk(b"IEND", b""))
+
+
+def mix(a, b, t):
+    return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+def coverage(d, edge=1.0):
+    """Antialiased inside test: 1 well inside (d < 0), 0 outside, a ramp over one pixel."""
+    return max(0.0, min(1.0, 0.5 - d / edge))
 
 SEA = (20, 60, 110)          # the backdrop of every example: the tests probe against it
 FISH = (245, 150, 40)

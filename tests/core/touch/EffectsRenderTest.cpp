@@ -1,7 +1,7 @@
 // The effect sample themes' frozen copies drawn at fixed frames with a scripted finger: the
 // water ripple over the night sky and the sparkle that follows the finger at dusk. Probes come
-// from the pictures' own numbers (tools/assets/draw_effect_themes.py): where no ripple or
-// particle can reach, the picture shows undistorted.
+// from the frozen pictures' own numbers (the gradients the earlier sample themes were drawn
+// with): where no ripple or particle can reach, the picture shows undistorted.
 #include "core/scene/COrinSence.h"
 #include "core/touch/CQMTouchMgr.h"
 #include "core/touch/CZaviRippleSprite.h"
