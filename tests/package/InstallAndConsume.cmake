@@ -1,5 +1,6 @@
 # ctest: installs the build into a fresh prefix, builds tests/package/consumer against it with
-# find_package(themecore), and runs the consumer. Arguments: BUILD_DIR, SOURCE_DIR, WORK_DIR.
+# find_package(themecore), and runs the consumer. Arguments: BUILD_DIR, SOURCE_DIR, WORK_DIR, and
+# for a cross build TOOLCHAIN_FILE and the EMULATOR that runs the consumer.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix
                 RESULT_VARIABLE status OUTPUT_QUIET)
@@ -14,6 +15,7 @@ foreach(expected lib/libthemecore.so lib/cmake/themecore/themecoreConfig.cmake i
 endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package/consumer -B ${WORK_DIR}/build
                         -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DCMAKE_BUILD_TYPE=Release
+                        -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}
                 RESULT_VARIABLE status)
 if(status)
   message(FATAL_ERROR "configuring the consumer failed: ${status}")
@@ -22,7 +24,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/build RESULT_VARIAB
 if(status)
   message(FATAL_ERROR "building the consumer failed: ${status}")
 endif()
-execute_process(COMMAND ${WORK_DIR}/build/consumer RESULT_VARIABLE status OUTPUT_VARIABLE out)
+execute_process(COMMAND ${EMULATOR} ${WORK_DIR}/build/consumer RESULT_VARIABLE status OUTPUT_VARIABLE out)
 if(status OR NOT out STREQUAL "42.5\n")
   message(FATAL_ERROR "the consumer failed: ${status} '${out}'")
 endif()

@@ -1,7 +1,10 @@
 #pragma once
-// Guard times and memory bounds that hold for a plain build need room under a sanitizer: TSan
-// runs instrumented code several times slower and keeps shadow memory beside every heap page,
-// handing pages back to the system late. Tests scale their guards with these, never skip.
+// Guard times and memory bounds that hold for a plain build need room under a sanitizer or an
+// emulator. TSan runs instrumented code several times slower and keeps shadow memory beside every
+// heap page, handing pages back to the system late. A cross build's tests run under qemu-user
+// (THEMECORE_TEST_EMULATED): the target's code and its llvmpipe shaders run many times slower,
+// and the resident pages of the process are the emulator's, which keeps pages the program has
+// long unmapped. Tests scale their guards with these, never skip.
 #include <cstddef>
 
 #if defined(__SANITIZE_THREAD__)
@@ -14,23 +17,34 @@
 
 #if defined(THEMECORE_TEST_TSAN)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(THEMECORE_TEST_EMULATED)
+#include <malloc.h>
 #endif
 
 namespace testsupport {
 
 #if defined(THEMECORE_TEST_TSAN)
-inline constexpr bool kThreadSanitizer = true;
 // TSan's own figure for instrumented code is 5-15 times slower; big copies sit at the low end.
 inline constexpr int kGuardTimeFactor = 5;
+inline constexpr bool kCountLiveHeap = true;
+#elif defined(THEMECORE_TEST_EMULATED)
+// Measured: the scene reload tests take 19 times as long under qemu-user as natively.
+inline constexpr int kGuardTimeFactor = 20;
+inline constexpr bool kCountLiveHeap = true;
 #else
-inline constexpr bool kThreadSanitizer = false;
 inline constexpr int kGuardTimeFactor = 1;
+inline constexpr bool kCountLiveHeap = false;
 #endif
 
-// Bytes of heap the program holds now, as the sanitizer's allocator counts them; 0 without TSan.
-inline std::size_t sanitizerHeapBytes() {
+// Bytes of heap the program holds now, as its allocator counts them (TSan's, or under emulation
+// the C library's: small blocks in use plus blocks mapped on their own); 0 when kCountLiveHeap
+// is false, where the resident pages tell.
+inline std::size_t liveHeapBytes() {
 #if defined(THEMECORE_TEST_TSAN)
     return __sanitizer_get_current_allocated_bytes();
+#elif defined(THEMECORE_TEST_EMULATED)
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 #else
     return 0;
 #endif

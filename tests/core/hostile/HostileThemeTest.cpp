@@ -69,10 +69,10 @@ class Watchdog {
 constexpr std::chrono::seconds kGuardTime{120 * testsupport::kGuardTimeFactor};
 constexpr int kFrames = 5;
 
-// Memory the process holds in MiB: resident pages (Linux), or under TSan the live heap, since its
-// allocator and shadow memory give pages back to the system seconds after they are freed.
+// Memory the process holds in MiB: resident pages (Linux), or under TSan and emulation the live
+// heap, since their pages are not the program's own to count (tests/support/Sanitizer.h).
 long residentMiB() {
-    if (testsupport::kThreadSanitizer) return static_cast<long>(testsupport::sanitizerHeapBytes() >> 20);
+    if (testsupport::kCountLiveHeap) return static_cast<long>(testsupport::liveHeapBytes() >> 20);
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;

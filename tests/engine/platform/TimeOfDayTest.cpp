@@ -46,6 +46,7 @@ TEST_F(TimeOfDayTest, ParsesLocalMomentsAndRefusesTheRest) {
         {"1970-01-01T00:00:00", true, 0},
         {"2026-02-28T23:59:59", true, 1772323199},
         {"2028-02-29T12:00:00", true, 1835438400},
+        {"2040-02-29T12:00:00", true, 2214129600},  // past a 32-bit time_t
         {"2026-02-29T12:00:00", false, 0},
         {"2026-04-31T00:00:00", false, 0},
         {"2026-13-01T00:00:00", false, 0},
@@ -89,6 +90,17 @@ TEST_F(TimeOfDayTest, TheZoneOfTheProcessIsHonoured) {
     }
     EXPECT_EQ(utc - shanghai, 8 * 3600);
     EXPECT_EQ(eng::TimeOfDay::localNow().tm_hour, 23);  // the same moment read in UTC
+}
+
+TEST_F(TimeOfDayTest, AMomentPastTheYear2038ReadsBackAsItself) {
+    constexpr int64_t kLeapDay2040Noon = 2214129600;
+    eng::TimeOfDay::setFixed(kLeapDay2040Noon);
+    const std::tm local = eng::TimeOfDay::localNow();
+    EXPECT_EQ(local.tm_year, 2040 - 1900);
+    EXPECT_EQ(local.tm_mon, 1);
+    EXPECT_EQ(local.tm_mday, 29);
+    EXPECT_EQ(local.tm_hour, 12);
+    EXPECT_EQ(local.tm_min, 0);
 }
 
 TEST_F(TimeOfDayTest, APinnedMomentRunsOnWithSceneTime) {
