@@ -48,6 +48,12 @@ constexpr png_alloc_size_t kMaxPngChunkBytes = png_alloc_size_t{8} << 20;
 constexpr int kAllAncillaryChunks = -1;
 static_assert(kMessageSize >= JMSG_LENGTH_MAX, "libjpeg formats messages into these buffers");
 
+// Whether dataSize bytes can hold `claimed` units at no more than `perByte` units a byte. In 64
+// bits: with a 32-bit size_t the product wraps for files of a few megabytes.
+bool dataCanHold(std::uint64_t claimed, std::size_t dataSize, std::uint64_t perByte) {
+    return claimed <= (std::uint64_t{dataSize} + kDataSlackBytes) * perByte;
+}
+
 Image::Decoder g_tiffDecoder = nullptr;
 
 uint32_t readBigEndian32(const uint8_t* p) {
@@ -144,7 +150,7 @@ bool decodePngRaw(PngSource* source, AllocatePixels allocate, void* owner, RowSt
     // Filtered rows as stored (before our transforms); interlacing only adds to this.
     const std::size_t storedRowBytes =
         (std::size_t{width} * png_get_channels(png, info) * static_cast<std::size_t>(bitDepth) + 7) / 8 + 1;
-    if (storedRowBytes * height > (source->size + kDataSlackBytes) * kMaxDeflateRatio) {
+    if (!dataCanHold(std::uint64_t{storedRowBytes} * height, source->size, kMaxDeflateRatio)) {
         ENG_LOG_ERROR(kTag, "PNG data too short for %ux%u pixels (%zu bytes)", unsigned(width),
                       unsigned(height), source->size);
         result->sizeRefused = true;
@@ -248,7 +254,7 @@ bool decodeJpegRaw(const uint8_t* data, std::size_t size, DecodeResult* result, 
         blocks += std::size_t{info.comp_info[c].width_in_blocks} * info.comp_info[c].height_in_blocks;
     const std::size_t blocksPerByte =
         info.arith_code ? kMaxJpegArithmeticBlocksPerByte : kMaxJpegBlocksPerByte;
-    if (blocks > (size + kDataSlackBytes) * blocksPerByte) {
+    if (!dataCanHold(blocks, size, blocksPerByte)) {
         ENG_LOG_ERROR(kTag, "JPEG data too short for %ux%u pixels (%zu bytes)", unsigned(info.image_width),
                       unsigned(info.image_height), size);
         result->sizeRefused = true;

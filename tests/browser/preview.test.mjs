@@ -15,7 +15,11 @@ const fixtures = process.env.THEMECORE_FIXTURE_DIR;
 const outputRoot = process.env.THEMECORE_TEST_OUTPUT_DIR || os.tmpdir();
 fs.mkdirSync(outputRoot, { recursive: true });
 const output = fs.mkdtempSync(path.join(outputRoot, 'preview-'));
-const guard = 20000;
+// A cross build's programs run through the target's emulator (scripts/test-cross), many times
+// slower. The emulator cannot follow the tool's hand-over to its preview program, which is
+// then started directly with the arguments the tool would hand it.
+const emulator = (process.env.THEMECORE_EMULATOR || '').split(' ').filter(Boolean);
+const guard = 20000 * Number(process.env.THEMECORE_GUARD_FACTOR || 1);
 // Polled on a timer: a page in a background tab draws no animation frames to poll on.
 const waitOptions = { timeout: guard, polling: 50 };
 const size = '270x480';
@@ -33,8 +37,13 @@ function findChromium() {
   return null;
 }
 
+// The program and arguments that run `program args` here.
+function command(program, args) {
+  return emulator.length ? [emulator[0], [...emulator.slice(1), program, ...args]] : [program, args];
+}
+
 function run(args) {
-  const result = spawnSync(tool, args, { encoding: 'utf8' });
+  const result = spawnSync(...command(tool, args), { encoding: 'utf8' });
   assert.equal(result.status, 0, `themecore ${args.join(' ')}: ${result.stderr}`);
 }
 
@@ -54,9 +63,9 @@ before(async () => {
   theme = path.join(output, 'water');
   fs.cpSync(path.join(fixtures, 'preview/water'), theme, { recursive: true });
 
-  server = spawn(tool, ['preview', theme, ...options, '--record', path.join(output, 'recorded.txt')], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
+  const previewArgs = [theme, ...options, '--record', path.join(output, 'recorded.txt')];
+  server = spawn(...(emulator.length ? command(process.env.THEMECORE_PREVIEW_PROGRAM, previewArgs)
+    : [tool, ['preview', ...previewArgs]]), { stdio: ['ignore', 'pipe', 'inherit'] });
   serverExit = new Promise((resolve) => server.on('exit', (code) => resolve(code)));
   url = await new Promise((resolve, reject) => {
     let text = '';

@@ -2,9 +2,9 @@
 // Guard times and memory bounds that hold for a plain build need room under a sanitizer or an
 // emulator. TSan runs instrumented code several times slower and keeps shadow memory beside every
 // heap page, handing pages back to the system late. A cross build's tests run under qemu-user
-// (THEMECORE_TEST_EMULATED): the target's code and its llvmpipe shaders run many times slower,
-// and the resident pages of the process are the emulator's, which keeps pages the program has
-// long unmapped. Tests scale their guards with these, never skip.
+// (THEMECORE_TEST_EMULATOR_SLOWDOWN, tests/CMakeLists.txt): the target's code and its llvmpipe
+// shaders run many times slower, and the resident pages of the process are the emulator's, which
+// keeps pages the program has long unmapped. Tests scale their guards with these, never skip.
 #include <cstddef>
 
 #if defined(__SANITIZE_THREAD__)
@@ -17,7 +17,7 @@
 
 #if defined(THEMECORE_TEST_TSAN)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#elif defined(THEMECORE_TEST_EMULATED)
+#elif defined(THEMECORE_TEST_EMULATOR_SLOWDOWN)
 #include <malloc.h>
 #endif
 
@@ -27,9 +27,8 @@ namespace testsupport {
 // TSan's own figure for instrumented code is 5-15 times slower; big copies sit at the low end.
 inline constexpr int kGuardTimeFactor = 5;
 inline constexpr bool kCountLiveHeap = true;
-#elif defined(THEMECORE_TEST_EMULATED)
-// Measured: the scene reload tests take 19 times as long under qemu-user as natively.
-inline constexpr int kGuardTimeFactor = 20;
+#elif defined(THEMECORE_TEST_EMULATOR_SLOWDOWN)
+inline constexpr int kGuardTimeFactor = THEMECORE_TEST_EMULATOR_SLOWDOWN;
 inline constexpr bool kCountLiveHeap = true;
 #else
 inline constexpr int kGuardTimeFactor = 1;
@@ -42,7 +41,7 @@ inline constexpr bool kCountLiveHeap = false;
 inline std::size_t liveHeapBytes() {
 #if defined(THEMECORE_TEST_TSAN)
     return __sanitizer_get_current_allocated_bytes();
-#elif defined(THEMECORE_TEST_EMULATED)
+#elif defined(THEMECORE_TEST_EMULATOR_SLOWDOWN)
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 #else

@@ -387,8 +387,9 @@ TEST_F(HostileThemeTest, EachAttackOnTheBudgetsIsRefusedAndTheRestBuilds) {
         }
         eng::AutoreleasePool::current().drain();
         eng::TextureCache::getInstance().removeAllTextures();
-        // The live heap under TSan (its pages go back late); the peak of resident pages elsewhere.
-        const long peak = testsupport::kThreadSanitizer ? residentMiB() : peakResidentMiB();
+        // The live heap under TSan and emulation (their pages are not the program's to count);
+        // the peak of resident pages elsewhere.
+        const long peak = testsupport::kCountLiveHeap ? residentMiB() : peakResidentMiB();
         EXPECT_LT(peak - residentBefore, kPeakTargetMiB) << "peak memory " << peak << " MiB";
         fs::remove_all(root);
     }

@@ -27,8 +27,9 @@ void putBig32(std::string& bytes, std::size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
 }
 
-// A PNG whose header claims width × height but whose image data is one short deflate stream.
-std::string shortPng(uint32_t width, uint32_t height) {
+// A PNG whose header claims width × height and whose image data holds the first `rows` rows
+// (of a transparent picture), after a private chunk of `paddingBytes` that decoders skip.
+std::string pngWithRows(uint32_t width, uint32_t height, uint32_t rows, std::size_t paddingBytes = 0) {
     std::string png("\x89PNG\r\n\x1a\n", 8);
     auto chunk = [&png](const char* type, const std::string& body) {
         std::string length(4, '\0');
@@ -45,13 +46,19 @@ std::string shortPng(uint32_t width, uint32_t height) {
     ihdr[8] = 8;  // bit depth
     ihdr[9] = 6;  // RGBA
     chunk("IHDR", ihdr);
-    const std::string row(1 + 4 * std::size_t{width}, '\0');
-    std::vector<Bytef> packed(compressBound(row.size()));
+    if (paddingBytes > 0) chunk("prVt", std::string(paddingBytes, 'x'));
+    const std::string filtered(std::size_t{rows} * (1 + 4 * std::size_t{width}), '\0');
+    std::vector<Bytef> packed(compressBound(filtered.size()));
     uLongf packedSize = packed.size();
-    compress(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(row.data()), row.size());
+    compress(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(filtered.data()), filtered.size());
     chunk("IDAT", std::string(reinterpret_cast<const char*>(packed.data()), packedSize));
     chunk("IEND", "");
     return png;
+}
+
+// A PNG whose header claims width × height but whose image data is one short deflate stream.
+std::string shortPng(uint32_t width, uint32_t height) {
+    return pngWithRows(width, height, 1);
 }
 
 bool decode(eng::Image& image, const std::string& bytes) {
@@ -95,6 +102,23 @@ TEST(ImageClaimTest, ShortDataWithALargeClaimIsRefusedBeforeDecoding) {
             EXPECT_EQ(image.getWidth(), 8192) << c.name;
         }
     }
+}
+
+TEST(ImageClaimTest, AFileOfSomeMegabytesIsWeighedWithoutWrapping) {
+    // 128×128 pixels behind 4 MB of metadata: the whole file is 4157733 bytes, which (with the
+    // slack) times the deflate ratio of 1032 lies 40232 bytes past 2^32. A 32-bit size_t
+    // wrapped there and refused the picture for data too short to hold its 64 KiB of rows.
+    constexpr std::size_t kFileBytes = 4157733;
+    const std::string unpadded = pngWithRows(128, 128, 128);
+    constexpr std::size_t kChunkFrameBytes = 12;  // length, type and CRC
+    const std::string bytes = pngWithRows(128, 128, 128, kFileBytes - unpadded.size() - kChunkFrameBytes);
+    ASSERT_EQ(bytes.size(), kFileBytes);
+    testsupport::LogCapture log;
+    eng::Image image;
+    EXPECT_TRUE(decode(image, bytes));
+    EXPECT_FALSE(log.contains("too short"));
+    EXPECT_EQ(image.getWidth(), 128);
+    EXPECT_EQ(image.getHeight(), 128);
 }
 
 TEST(ImageClaimTest, AChunkClaimingGigabytesIsRefused) {
