@@ -21,13 +21,8 @@ std::span<const Spec> rangeOf(const Spec (&table)[N], ThemeElement element) {
 }
 
 bool containsWord(std::string_view words, std::string_view word) {
-    std::size_t start = 0;
-    while (start < words.size()) {
-        std::size_t end = words.find(' ', start);
-        if (end == std::string_view::npos) end = words.size();
-        if (words.substr(start, end - start) == word) return true;
-        start = end + 1;
-    }
+    for (std::string_view name : themeVariantNames(words))
+        if (name == word) return true;
     return false;
 }
 
@@ -73,6 +68,18 @@ const ThemeVariantSpec* findThemeVariant(ThemeElement element, std::string_view 
         if (ignoreCase ? themeNameEquals(variant.value, value) : variant.value == value) return &variant;
     }
     return nullptr;
+}
+
+std::vector<std::string_view> themeVariantNames(std::string_view list) {
+    std::vector<std::string_view> names;
+    std::size_t start = 0;
+    while (start < list.size()) {
+        std::size_t end = list.find(' ', start);
+        if (end == std::string_view::npos) end = list.size();
+        if (end > start) names.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
 }
 
 bool themeVariantReads(const ThemeVariantSpec& variant, std::string_view attribute) {

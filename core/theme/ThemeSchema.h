@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 // --- keys the builders read attributes with ---
 
@@ -84,6 +85,8 @@ const ThemeAttributeSpec* findThemeAttribute(ThemeElement element, std::string_v
 // selecting attribute's match rule); nullptr when none.
 std::span<const ThemeVariantSpec> themeVariants(ThemeElement element);
 const ThemeVariantSpec* findThemeVariant(ThemeElement element, std::string_view value);
+// The names of a variant's list, in order.
+std::vector<std::string_view> themeVariantNames(std::string_view list);
 // Whether a variant reads the attribute, or lists it as ignored.
 bool themeVariantReads(const ThemeVariantSpec& variant, std::string_view attribute);
 bool themeVariantIgnores(const ThemeVariantSpec& variant, std::string_view attribute);

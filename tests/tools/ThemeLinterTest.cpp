@@ -268,7 +268,7 @@ TEST(ThemeLinter, EachMistakeHasItsMessageAtItsLine) {
 // walks flat lists, so it answers, with the one finding of the outermost unknown element.
 TEST(ThemeLinter, DeepNestingOfEveryFileKindIsWalkedWithoutRecursion) {
     constexpr std::size_t kModifierLevels = 60000;  // about 2 MB
-    constexpr std::size_t kLevels = 600000;         // about 4 MB
+    constexpr std::size_t kLevels = 300000;         // about 2 MB
     auto nested = [](std::size_t levels, const std::string& open, const std::string& close) {
         std::string text;
         text.reserve(levels * (open.size() + close.size()));

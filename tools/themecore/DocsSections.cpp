@@ -29,16 +29,8 @@ std::string modifierStrips() {
     std::string out = "| `type` | What it does | Reads | Strip |\n|---|---|---|---|\n";
     for (const ThemeVariantSpec& variant : themeVariants(ThemeElement::Modify)) {
         std::string reads;
-        std::size_t start = 0;
-        const std::string_view list = variant.reads;
-        while (start < list.size()) {
-            std::size_t end = list.find(' ', start);
-            if (end == std::string_view::npos) end = list.size();
-            const std::string_view name = list.substr(start, end - start);
-            if (!name.empty() && name != "type")
-                reads += (reads.empty() ? "`" : ", `") + std::string(name) + "`";
-            start = end + 1;
-        }
+        for (std::string_view name : themeVariantNames(variant.reads))
+            if (name != "type") reads += (reads.empty() ? "`" : ", `") + std::string(name) + "`";
         const std::string type(variant.value);
         out += "| `" + type + "` | " + std::string(variant.meaning) + " | " + (reads.empty() ? "—" : reads) +
                " | ![" + type + "](pictures/modifier-" + type + ".png) |\n";

@@ -24,7 +24,6 @@ const std::string& LintElement::value(std::string_view key) const {
 
 bool LintDocument::load(CXmlParser& parser, const std::string& path) {
     elements_.clear();
-    children_.clear();
     open_.clear();
     parser.setElementObserver(this);
     const bool loaded = parser.loadDataFromFile(path, "");
@@ -51,11 +50,8 @@ void LintDocument::elementRead(std::string_view name, const eng::SAXDelegate::At
     entry.parent = open_.empty() ? LintElement::kNone : open_.back();
     entry.attributes.reserve(attributes.size());
     for (const auto& [key, text] : attributes) entry.attributes.emplace_back(key, text);
-    const std::size_t index = elements_.size();
-    if (entry.parent != LintElement::kNone) children_[entry.parent].push_back(index);
+    open_.push_back(elements_.size());
     elements_.push_back(std::move(entry));
-    children_.emplace_back();
-    open_.push_back(index);
 }
 
 void LintDocument::elementEnded(std::string_view) {

@@ -2,7 +2,8 @@
 // One theme file as lint sees it: read by the theme's own parser, with every element in
 // document order beside what the parser made of it (its schema element, or none when the
 // parser ignored it), its line, attributes, text and enclosing element. The elements are a
-// flat list, so no file, however deeply it nests, costs lint more than constant stack.
+// flat list in document order, so no file, however deeply it nests, costs lint more than
+// constant stack, and each costs one entry.
 #include "core/theme/CXmlParser.h"
 #include "core/theme/ThemeSchema.h"
 
@@ -41,8 +42,10 @@ class LintDocument : private CXmlElementObserver {
     const std::vector<LintElement>& elements() const { return elements_; }
     // The first element, or nullptr for a document without one.
     const LintElement* root() const { return elements_.empty() ? nullptr : &elements_.front(); }
-    // Children of each element, by index, in document order.
-    const std::vector<std::size_t>& children(std::size_t index) const { return children_[index]; }
+    // Whether an element holds any: its first child is the next element.
+    bool hasChildren(std::size_t index) const {
+        return index + 1 < elements_.size() && elements_[index + 1].parent == index;
+    }
 
     unsigned long failureLine() const { return failureLine_; }
     const std::string& failure() const { return failure_; }
@@ -54,7 +57,6 @@ class LintDocument : private CXmlElementObserver {
     void textRead(std::string_view text) override;
 
     std::vector<LintElement> elements_;
-    std::vector<std::vector<std::size_t>> children_;
     std::vector<std::size_t> open_;
     unsigned long failureLine_ = 0;
     std::string failure_;

@@ -1,5 +1,6 @@
 #include "tools/themecore/LintSchemaCheck.h"
 
+#include "core/theme/CModifierXml.h"
 #include "core/theme/CXmlData.h"
 #include "tools/themecore/NameSuggestion.h"
 
@@ -50,18 +51,6 @@ std::string describeRange(double minimum, double maximum) {
         return "from " + formatNumber(minimum) + " to " + formatNumber(maximum);
     if (std::isfinite(minimum)) return "at least " + formatNumber(minimum);
     return "at most " + formatNumber(maximum);
-}
-
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start) parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
 }
 
 bool isSection(const ThemeElementSpec& spec) {
@@ -164,7 +153,7 @@ class SchemaCheck {
             candidates.push_back(themeElementSpec(child).name);
         const std::string_view near = nearestName(e.name, candidates);
         const bool holdsSomething =
-            !e.attributes.empty() || !e.text.empty() || !document_.children(index).empty();
+            !e.attributes.empty() || !e.text.empty() || document_.hasChildren(index);
         std::string message = "unknown element " + inQuotes(e.name);
         if (!near.empty()) message += " (did you mean " + inQuotes(near) + "?)";
         message += holdsSomething ? ": it and everything in it are not read" : " is not read";
@@ -231,7 +220,7 @@ class SchemaCheck {
                 checkFlag(line, name, value);
                 break;
             case ThemeValueType::FrameTimes:
-                for (std::string_view part : split(value, ',')) {
+                for (std::string_view part : CModifierXml::splitNonEmpty(value, ',')) {
                     double number = 0;
                     if (!readsWholeNumber(std::string(part), true, number) || number < 0) {
                         report_(line, false,
@@ -336,7 +325,7 @@ class SchemaCheck {
     }
 
     void checkGridSize(unsigned long line, const std::string& name, const std::string& value) {
-        const std::vector<std::string_view> parts = split(value, ',');
+        const std::vector<std::string_view> parts = CModifierXml::splitNonEmpty(value, ',');
         for (std::size_t i = 0; i < 2; ++i) {
             double number = 0;
             if (i >= parts.size() || !readsWholeNumber(std::string(parts[i]), false, number) || number < 1) {
@@ -355,9 +344,9 @@ class SchemaCheck {
     }
 
     void checkPoints(unsigned long line, const std::string& name, const std::string& value) {
-        const std::vector<std::string_view> points = split(value, ';');
+        const std::vector<std::string_view> points = CModifierXml::splitNonEmpty(value, ';');
         for (std::string_view point : points) {
-            const std::vector<std::string_view> xy = split(point, ',');
+            const std::vector<std::string_view> xy = CModifierXml::splitNonEmpty(point, ',');
             double number = 0;
             if (xy.size() != 2 || !readsWholeNumber(std::string(xy[0]), false, number) ||
                 !readsWholeNumber(std::string(xy[1]), false, number)) {
@@ -373,7 +362,7 @@ class SchemaCheck {
     }
 
     void checkColors(unsigned long line, const std::string& name, const std::string& value) {
-        const std::vector<std::string_view> parts = split(value, ',');
+        const std::vector<std::string_view> parts = CModifierXml::splitNonEmpty(value, ',');
         bool sound = parts.size() % 3 == 0;
         for (std::string_view part : parts) {
             double number = 0;

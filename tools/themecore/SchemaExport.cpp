@@ -233,14 +233,8 @@ std::string readingText(ThemeReading reading) {
 
 std::string words(std::string_view list) {
     std::string out;
-    std::size_t start = 0;
-    while (start < list.size()) {
-        std::size_t end = list.find(' ', start);
-        if (end == std::string_view::npos) end = list.size();
-        if (end > start)
-            out += (out.empty() ? "`" : ", `") + std::string(list.substr(start, end - start)) + "`";
-        start = end + 1;
-    }
+    for (std::string_view name : themeVariantNames(list))
+        out += (out.empty() ? "`" : ", `") + std::string(name) + "`";
     return out.empty() ? "—" : out;
 }
 
@@ -272,15 +266,9 @@ std::string themeSchemaJson() {
     auto text = [&](std::string_view value) {
         json.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
     };
-    auto words = [&](std::string_view list) {
+    auto names = [&](std::string_view list) {
         json.StartArray();
-        std::size_t start = 0;
-        while (start < list.size()) {
-            std::size_t end = list.find(' ', start);
-            if (end == std::string_view::npos) end = list.size();
-            if (end > start) text(list.substr(start, end - start));
-            start = end + 1;
-        }
+        for (std::string_view name : themeVariantNames(list)) text(name);
         json.EndArray();
     };
     json.StartObject();
@@ -358,9 +346,9 @@ std::string themeSchemaJson() {
                 json.Key("value");
                 text(variant.value);
                 json.Key("reads");
-                words(variant.reads);
+                names(variant.reads);
                 json.Key("ignored");
-                words(variant.ignored);
+                names(variant.ignored);
                 json.Key("meaning");
                 text(variant.meaning);
                 json.EndObject();

@@ -97,11 +97,16 @@ class PlistKeyLines : public eng::SAXDelegate {
     bool inKey_ = false;
 };
 
-// The duration of a modifier subtree the way the action builder composes it: a sequence sums
-// its parts, a parallel group takes the longest, a loop never ends.
-double timedKind(const LintElement& modifier, std::size_t kind) {
-    constexpr std::size_t kShow = 12, kHide = 13, kPlace = 17, kColor = 9;
-    if (kind == kShow || kind == kHide || kind == kPlace || kind == kColor) return 0;
+// Index of a modifier kind in szSpriteModifierType.
+std::size_t modifierKind(const char* name) {
+    return themeNameIndex(szSpriteModifierType, kSpriteModifierTypeCount, name);
+}
+
+// How long a leaf modifier takes: its pDuration, or nothing for the kinds that act at once.
+double leafDuration(const LintElement& modifier, std::size_t kind) {
+    static const std::size_t kInstant[] = {modifierKind("Show"), modifierKind("Hide"), modifierKind("Place"),
+                                           modifierKind("Colormodify")};
+    if (std::find(std::begin(kInstant), std::end(kInstant), kind) != std::end(kInstant)) return 0;
     return std::max(0.0f, CXmlData::toFloat(modifier.value("pDuration")));
 }
 
@@ -214,54 +219,63 @@ void ThemeLinter::lintModifier(const std::string& base, const std::string& name,
                "the root's type " + inQuotes(type) +
                    " is never read: put it on a child of a plain <modify> root");
     }
-    // Durations bottom-up: children follow their parent in document order.
+    // Durations bottom-up, the way the action builder composes them: children follow their
+    // parent in document order, so a walk from the end meets every child before its parent.
+    // A modifier's parent is the nearest enclosing modify, whatever elements stand between.
     constexpr double kForever = std::numeric_limits<double>::infinity();
-    constexpr std::size_t kUnknown = kSpriteModifierTypeCount;
-    std::vector<double> duration(elements.size(), 0);
-    std::vector<std::size_t> kinds(elements.size(), kUnknown);
+    constexpr std::size_t kUnknown = kSpriteModifierTypeCount, kNone = LintElement::kNone;
+    static const std::size_t kParallel = modifierKind("ParallelEntitymodify"),
+                             kSequence = modifierKind("SequenceEntitymodify"),
+                             kLoop = modifierKind("LoopEntitymodify"), kPath = modifierKind("Pathmodify"),
+                             kColor = modifierKind("Colormodify");
+    std::vector<std::size_t> kinds(elements.size(), kUnknown), owner(elements.size(), kNone);
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (elements[i].kind == ThemeElement::Modify)
-            kinds[i] = themeNameIndex(szSpriteModifierType, kUnknown, elements[i].value("type"));
-    }
-    constexpr std::size_t kParallel = 0, kSequence = 1, kLoop = 2, kPath = 3;
-    for (std::size_t i = elements.size(); i-- > 0;) {
         const LintElement& e = elements[i];
-        if (e.kind != ThemeElement::Modify || i == 0) continue;
+        if (e.kind == ThemeElement::Modify)
+            kinds[i] = themeNameIndex(szSpriteModifierType, kUnknown, e.value("type"));
+        if (e.parent != kNone)
+            owner[i] = elements[e.parent].kind == ThemeElement::Modify ? e.parent : owner[e.parent];
+    }
+    std::vector<double> duration(elements.size(), 0), longest(elements.size(), 0), total(elements.size(), 0);
+    std::vector<std::size_t> firstPart(elements.size(), kNone), points(elements.size(), 0);
+    for (std::size_t i = elements.size(); i-- > 1;) {
+        const LintElement& e = elements[i];
+        if (e.kind == ThemeElement::ModifyPoint && owner[i] != kNone) ++points[owner[i]];
+        if (e.kind != ThemeElement::Modify) continue;
         const std::size_t kind = kinds[i];
         if (kind == kUnknown) {
             if (e.value("type").empty())
                 report({relative, e.line}, true, "a modify without a type makes no action");
             continue;
         }
-        std::vector<std::size_t> parts;
-        for (std::size_t child : document->children(i))
-            if (elements[child].kind == ThemeElement::Modify && kinds[child] != kUnknown)
-                parts.push_back(child);
-        if (kind == kParallel || kind == kSequence) {
-            for (std::size_t part : parts)
-                duration[i] =
-                    kind == kSequence ? duration[i] + duration[part] : std::max(duration[i], duration[part]);
+        if (kind == kSequence) {
+            duration[i] = total[i];
+        } else if (kind == kParallel) {
+            duration[i] = longest[i];
         } else if (kind == kLoop) {
             duration[i] = kForever;
-            if (!parts.empty() && duration[parts.front()] == 0) {
+            if (firstPart[i] != kNone && duration[firstPart[i]] == 0)
                 report({relative, e.line}, false,
                        "the loop's body takes no time: it runs again every frame (give it a pDuration)");
-            }
         } else {
-            duration[i] = timedKind(e, kind);
-            std::size_t points = 0;
-            for (std::size_t child : document->children(i))
-                points += elements[child].kind == ThemeElement::ModifyPoint;
-            if (kind == kPath && points == 0)
+            duration[i] = leafDuration(e, kind);
+            if (kind == kPath && points[i] == 0)
                 report({relative, e.line}, false, "a Pathmodify without points makes no action");
         }
+        // A colour modifier makes no action: a loop takes the next child.
+        const std::size_t parent = owner[i];
+        if (parent == kNone || kind == kColor) continue;
+        total[parent] += duration[i];
+        longest[parent] = std::max(longest[parent], duration[i]);
+        firstPart[parent] = i;
     }
     for (std::size_t i = 1; i < elements.size(); ++i) {
         const LintElement& e = elements[i];
-        if (e.kind == ThemeElement::ModifyPoint && (e.parent == 0 || kinds[e.parent] != kPath))
+        if (e.kind == ThemeElement::ModifyPoint &&
+            (owner[i] == 0 || owner[i] == kNone || kinds[owner[i]] != kPath))
             report({relative, e.line}, false, "a point is read only inside a Pathmodify");
         // A modify after the root has ended belongs to nothing.
-        if (e.kind == ThemeElement::Modify && e.parent == LintElement::kNone)
+        if (e.kind == ThemeElement::Modify && owner[i] == kNone)
             report({relative, e.line}, true,
                    "a second top-level modify is lost: only the first modify is the root");
     }
@@ -629,22 +643,19 @@ void ThemeLinter::lintDiySubThemes() {
 }
 
 void ThemeLinter::lintNamesAcrossFiles() {
-    for (const auto& [at, name] : missionTargets_) {
-        if (partNames_.count(name)) continue;
-        std::vector<std::string_view> candidates(partNames_.begin(), partNames_.end());
-        const std::string_view near = nearestName(name, candidates);
-        report(at, false,
-               "the mission names " + inQuotes(name) + ", which no composite part is called" +
-                   (near.empty() ? "" : " (did you mean " + inQuotes(near) + "?)"));
-    }
-    for (const auto& [at, name] : linkTargets_) {
-        if (decorationNames_.count(name)) continue;
-        std::vector<std::string_view> candidates(decorationNames_.begin(), decorationNames_.end());
-        const std::string_view near = nearestName(name, candidates);
-        report(at, false,
-               "the link names " + inQuotes(name) + ", which no decoration sprite is called" +
-                   (near.empty() ? "" : " (did you mean " + inQuotes(near) + "?)"));
-    }
+    const auto check = [this](const std::vector<std::pair<Place, std::string>>& uses,
+                              const std::set<std::string>& names, const char* what, const char* named) {
+        const std::vector<std::string_view> candidates(names.begin(), names.end());
+        for (const auto& [at, name] : uses) {
+            if (names.count(name)) continue;
+            const std::string_view near = nearestName(name, candidates);
+            report(at, false,
+                   std::string("the ") + what + " names " + inQuotes(name) + ", which no " + named +
+                       " is called" + (near.empty() ? "" : " (did you mean " + inQuotes(near) + "?)"));
+        }
+    };
+    check(missionTargets_, partNames_, "mission", "composite part");
+    check(linkTargets_, decorationNames_, "link", "decoration sprite");
 }
 
 // Pictures and description files that nothing names: usually a typo in a name elsewhere.
