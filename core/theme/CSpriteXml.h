@@ -24,8 +24,8 @@ class CSpriteXml : public CSectionXml {
     void loadSpiteTagData(std::string_view name, const Attributes& attributes);
     void loadClickTagData(std::string_view name, const Attributes& attributes);
     void loadResourcesTagData(std::string_view name, const Attributes& attributes);
-    // The "modify" section carries text only.
-    // The element is understood; its text is what counts (textHandler).
+    // The "modify" section carries text only: the element is understood, its text is what
+    // counts (textHandler).
     void loadModifierTagData(std::string_view name, const Attributes& attributes);
     void loadB2BodyDefTagData(std::string_view name, const Attributes& attributes);
 

@@ -6,7 +6,8 @@
 // picture, particles without a size, loops whose body takes no time, missions and links that
 // name nothing. Each problem is a finding at the line of its element, in the file relative to
 // the theme root. Errors are what would be refused or left out of the scene; warnings are
-// legal but suspect. Lint holds no recursion: its files are flat lists and its walk a queue.
+// legal but suspect. No function of lint calls itself: its files are flat lists of elements,
+// so no nesting costs it stack.
 #include "core/theme/ThemeSchemaTable.h"
 #include "tools/themecore/LintFinding.h"
 
