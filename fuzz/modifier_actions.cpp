@@ -11,6 +11,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/SceneBudget.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     (void)quiet;
     eng::Director* director = eng::Director::getInstance();
     {
+        // As in a theme build: the actions are built within a scene's budget.
+        eng::SceneBudget::Scope budget;
         eng::RefPtr<CModifierXml> tree = CModifierXml::create(false);
         const std::string_view text(reinterpret_cast<const char*>(data), size);
         if (tree->loadDataFromBuffer(text, "", "fuzz.xml")) {

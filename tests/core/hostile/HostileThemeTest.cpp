@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -357,42 +358,59 @@ TEST_F(HostileThemeTest, EachThemeBuildsWithoutItsBadPart) {
 // The attacks on the scene's budgets and on the decoders (tests/support/HostileThemes): each
 // theme builds and runs, the bad part is refused with its line, the good sprite is there, and
 // the process's peak memory stays within the scene's memory target (docs/resource-budgets.md).
-TEST_F(HostileThemeTest, EachAttackOnTheBudgetsIsRefusedAndTheRestBuilds) {
-    constexpr long kPeakTargetMiB = 1024;
-    for (const hostile::Attack& attack : hostile::attacks()) {
-        SCOPED_TRACE(attack.name);
-        const fs::path root = testsupport::outputPath(std::string("hostile-budget/") + attack.name);
-        fs::remove_all(root);
-        fs::create_directories(root);
-        attack.write(root);
+}  // namespace
 
-        eng::AutoreleasePool::current().drain();
-        const long residentBefore = residentMiB();
-        resetPeakResident();
-        testsupport::LogCapture log;
-        {
-            Watchdog watchdog(attack.name, kGuardTime);
-            eng::Scene* scene = eng::Scene::create();
-            COrinSence* layer = COrinSence::buildThemeLayer((root / "lwp.xml").string(), root.string(),
-                                                            COrinSence::kSceneTypeWallpaper, 0);
-            ASSERT_NE(layer, nullptr);
-            scene->addChild(layer);
-            eng::Director::getInstance()->runWithScene(scene);
-            for (int i = 0; i < kFrames; ++i) eng::Director::getInstance()->stepFrame(1 / 30.0f);
-            EXPECT_NE(COrinSence::getDecorationObjects()->objectForKey("good"), nullptr);
-            if (*attack.refusal) {
-                EXPECT_TRUE(log.contains(attack.refusal)) << "no line with \"" << attack.refusal << "\"";
-            }
-            eng::Director::getInstance()->reset();
-        }
-        eng::AutoreleasePool::current().drain();
-        eng::TextureCache::getInstance().removeAllTextures();
-        // The live heap under TSan and emulation (their pages are not the program's to count);
-        // the peak of resident pages elsewhere.
-        const long peak = testsupport::kCountLiveHeap ? residentMiB() : peakResidentMiB();
-        EXPECT_LT(peak - residentBefore, kPeakTargetMiB) << "peak memory " << peak << " MiB";
-        fs::remove_all(root);
-    }
+namespace hostile {
+void PrintTo(const Attack& attack, std::ostream* os) {
+    *os << attack.name;
 }
+}  // namespace hostile
+
+namespace {
+
+class HostileAttacks : public HostileThemeTest, public testing::WithParamInterface<hostile::Attack> {};
+
+TEST_P(HostileAttacks, AreRefusedAndTheRestBuilds) {
+    constexpr long kPeakTargetMiB = 1024;
+    const hostile::Attack& attack = GetParam();
+    const fs::path root = testsupport::outputPath("hostile-budget/" + attack.name);
+    fs::remove_all(root);
+    fs::create_directories(root);
+    attack.write(root);
+
+    const long residentBefore = residentMiB();
+    resetPeakResident();
+    testsupport::LogCapture log;
+    {
+        Watchdog watchdog(attack.name, kGuardTime);
+        eng::Scene* scene = eng::Scene::create();
+        COrinSence* layer = COrinSence::buildThemeLayer((root / "lwp.xml").string(), root.string(),
+                                                        COrinSence::kSceneTypeWallpaper, 0);
+        ASSERT_NE(layer, nullptr);
+        scene->addChild(layer);
+        eng::Director::getInstance()->runWithScene(scene);
+        for (int i = 0; i < kFrames; ++i) eng::Director::getInstance()->stepFrame(1 / 30.0f);
+        EXPECT_NE(COrinSence::getDecorationObjects()->objectForKey("good"), nullptr);
+        if (*attack.refusal) {
+            EXPECT_TRUE(log.contains(attack.refusal)) << "no line with \"" << attack.refusal << "\"";
+        }
+        eng::Director::getInstance()->reset();
+    }
+    eng::AutoreleasePool::current().drain();
+    eng::TextureCache::getInstance().removeAllTextures();
+    // The live heap under TSan and emulation (their pages are not the program's to count);
+    // the peak of resident pages elsewhere.
+    const long peak = testsupport::kCountLiveHeap ? residentMiB() : peakResidentMiB();
+    EXPECT_LT(peak - residentBefore, kPeakTargetMiB) << "peak memory " << peak << " MiB";
+    fs::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, HostileAttacks, testing::ValuesIn(hostile::attacks()),
+                         [](const testing::TestParamInfo<hostile::Attack>& info) {
+                             std::string name;
+                             for (char c : info.param.name)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 }  // namespace

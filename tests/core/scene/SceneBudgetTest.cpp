@@ -88,6 +88,10 @@ struct LimitCase {
     std::function<void(COrinSence* layer, bool past)> check;
 };
 
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 std::vector<LimitCase> limitCases() {
     std::vector<LimitCase> all;
     all.push_back(

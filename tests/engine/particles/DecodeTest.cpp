@@ -9,9 +9,12 @@
 #include "engine/platform/Image.h"
 #include "engine/platform/TiffImage.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/HostileThemes.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <zlib.h>
 
 #include <cmath>
@@ -249,6 +252,18 @@ TEST(TiffImage, RefusesBrokenAndOversizedPicturesCleanly) {
         EXPECT_TRUE(image.isEmpty()) << c.name;
         EXPECT_TRUE(log.contains(c.log)) << c.name;
     }
+}
+
+// Fax coding spends a bit a row whatever the width: a white G4 picture is a few bytes.
+TEST(TiffImage, DecodesAGroup4FaxPicture) {
+    const std::string tiff = hostile::g4Tiff(64, 32);
+    ASSERT_LT(tiff.size(), 200u);
+    eng::Image image;
+    ASSERT_TRUE(eng::TiffImage::decode(reinterpret_cast<const uint8_t*>(tiff.data()), tiff.size(), image));
+    EXPECT_EQ(image.getWidth(), 64);
+    EXPECT_EQ(image.getHeight(), 32);
+    EXPECT_FALSE(image.hasAlpha());
+    EXPECT_TRUE(std::all_of(image.pixels().begin(), image.pixels().end(), [](uint8_t v) { return v == 255; }));
 }
 
 TEST(TiffImage, PeeksTheSizeWithoutDecoding) {

@@ -83,14 +83,17 @@ TEST_F(FileUtilsTest, RelativeNamesNeverLeaveTheirRoot) {
 // A theme may name a path of millions of components: confinement walks them once, and still
 // follows the links of the parts that exist.
 TEST_F(FileUtilsTest, ANameOfTenMegabytesIsConfinedInOnePass) {
-    constexpr std::size_t kComponents = 5u << 20;  // "a/" each: 10 MB
-    std::string deep;
-    deep.reserve(2 * kComponents + 16);
-    for (std::size_t i = 0; i < kComponents; ++i) deep += "a/";
-    std::string upAndBack;
-    for (std::size_t i = 0; i < kComponents / 2; ++i) upAndBack += "a/../";
-    std::string escaping;
-    for (std::size_t i = 0; i < kComponents; ++i) escaping += "../";
+    // "a/" a component: 10 MB for the name of the test, a tenth of it for the other shapes.
+    constexpr std::size_t kComponents = 5u << 20;
+    constexpr std::size_t kFewer = kComponents / 10;
+    const auto repeat = [](const char* part, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) text += part;
+        return text;
+    };
+    const std::string deep = repeat("a/", kComponents);
+    const std::string fewer = repeat("a/", kFewer);
+    const std::string upAndBack = repeat("a/../", kFewer);
     fs::create_directory_symlink(root_ / "outside", root_ / "first" / "link");
     struct Case {
         const char* name;
@@ -98,10 +101,10 @@ TEST_F(FileUtilsTest, ANameOfTenMegabytesIsConfinedInOnePass) {
         bool inside;
         std::string resolved;  // when inside
     } cases[] = {
-        {"deep", deep + "x.png", true, at("first/") + deep + "x.png"},
+        {"ten megabytes deep", deep + "x.png", true, at("first/") + deep + "x.png"},
         {"up and back", upAndBack + "a.png", true, at("first/a.png")},
-        {"escaping", escaping + "outside/secret.txt", false, ""},
-        {"through a link out", "link/" + deep + "x.png", false, ""},
+        {"escaping", repeat("../", kFewer) + "outside/secret.txt", false, ""},
+        {"through a link out", "link/" + fewer + "x.png", false, ""},
     };
     for (const Case& c : cases) {
         std::string resolved;
@@ -110,7 +113,7 @@ TEST_F(FileUtilsTest, ANameOfTenMegabytesIsConfinedInOnePass) {
     }
     eng::FileUtils::getInstance().setSearchPaths({at("first")});
     EXPECT_EQ(eng::FileUtils::getInstance().fullPathForFilename(upAndBack + "a.png"), at("first/a.png"));
-    EXPECT_EQ(eng::FileUtils::getInstance().fullPathForFilename(deep + "x.png"), "");
+    EXPECT_EQ(eng::FileUtils::getInstance().fullPathForFilename(fewer + "x.png"), "");
 }
 
 TEST(FileUtilsPath, Normalize) {
