@@ -14,6 +14,7 @@
 #include "core/touch/CQMTouchMgr.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Numeric.h"
 #include "engine/base/SceneBudget.h"
 #include "engine/base/Value.h"
 #include "engine/particles/ParticleSystemQuad.h"
@@ -21,7 +22,6 @@
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -66,14 +66,6 @@ enum ModifierType {
 
 float mean(float low, float high) {
     return (low + high) / 2;
-}
-
-// Truncation towards zero, kept inside the integer range (a theme may give any number).
-int truncated(float value) {
-    if (!(value == value)) return 0;
-    if (value >= static_cast<float>(INT_MAX)) return INT_MAX;
-    if (value <= static_cast<float>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(value);
 }
 
 float attribute(const CXmlData* initializer, attr::Initializer name) {
@@ -311,8 +303,8 @@ void COrinSence::initInitializer(CEffectXml* file, eng::ParticleSystemQuad* syst
                 int angles[4], speeds[4];
                 for (int corner = 0; corner < 4; ++corner) {
                     const float vx = xs[corner / 2], vy = ys[corner % 2];
-                    angles[corner] = truncated(std::atan2(-vy, vx) * 180 / kPi);
-                    speeds[corner] = truncated(std::sqrt(vx * vx + vy * vy));
+                    angles[corner] = eng::saturatingCast<int>(std::atan2(-vy, vx) * 180 / kPi);
+                    speeds[corner] = eng::saturatingCast<int>(std::sqrt(vx * vx + vy * vy));
                 }
                 const int highAngle = FindOutTheMaxValue(angles[0], angles[1], angles[2], angles[3]);
                 const int lowAngle = FindOutTheMinValue(angles[0], angles[1], angles[2], angles[3]);

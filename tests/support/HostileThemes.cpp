@@ -297,6 +297,26 @@ void writeSprite(const fs::path& root, const std::string& dir, const std::string
     if (!modifierXml.empty()) writeFile(root / dir / "modify.xml", modifierXml);
 }
 
+void writeFullTextureBudget(const fs::path& root, bool onePixelMore) {
+    // 256 MiB (a picture at the limit of one picture), 128 MiB less a row, and what the
+    // background and the good sprite leave of that row.
+    constexpr int kSide = 8192;
+    constexpr std::size_t kSmallPictureBytes = 4 * 4 * 4;
+    constexpr std::size_t kRest = std::size_t{kSide} * 4 - 2 * kSmallPictureBytes;
+    static_assert(std::size_t{kSide} * kSide * 4 + std::size_t{kSide} * (kSide / 2 - 1) * 4 + kRest +
+                      2 * kSmallPictureBytes ==
+                  eng::SceneBudget::kTextureBytes);
+    static const std::string a = png(kSide, kSide, kClear);
+    static const std::string b = png(kSide, kSide / 2 - 1, kClear);
+    std::string decorations = spriteItem("a", "a") + spriteItem("b", "b") + spriteItem("c", "c");
+    if (onePixelMore) decorations += spriteItem("d", "d");
+    writeTheme(root, {.decorations = decorations});
+    writeSprite(root, "a", "a.png", a);
+    writeSprite(root, "b", "b.png", b);
+    writeSprite(root, "c", "c.png", png(static_cast<int>(kRest / 4), 1, kClear));
+    writeSprite(root, "d", "d.png", png(1, 1, kClear));
+}
+
 std::string loopModifier(const std::string& body) {
     return "<?xml version=\"1.0\"?>\n<modify><modify type=\"LoopEntitymodify\">" + body +
            "</modify></modify>\n";
@@ -326,6 +346,8 @@ std::vector<Attack> attacks() {
                            writeSprite(root, "huge" + std::to_string(i), "huge.png", picture);
                    },
                    "refused: it needs 256.0 MiB of textures"});
+    all.push_back({"pictures that fill the whole texture budget",
+                   [](const fs::path& root) { writeFullTextureBudget(root, false); }, ""});
     all.push_back({"1000 effects of 2^32 - 1 particles",
                    [](const fs::path& root) {
                        writeTheme(root, {.effects = repeatedItems(1000, [](int) {

@@ -52,6 +52,9 @@ std::string spriteItem(const std::string& dir, const std::string& name);
 // when modifierXml is given, its modifier file.
 void writeSprite(const fs::path& root, const std::string& dir, const std::string& picture,
                  const std::string& pictureBytes, const std::string& modifierXml = {});
+// Sprites "a", "b", "c" whose pictures, with the background and the good sprite, take the whole
+// texture budget of a scene; and a sprite "d" of one pixel more when asked.
+void writeFullTextureBudget(const fs::path& root, bool onePixelMore);
 // A modifier file of one loop around body (modify elements).
 std::string loopModifier(const std::string& body);
 

@@ -26,7 +26,6 @@ using Resource = eng::SceneBudget::Resource;
 namespace {
 
 constexpr unsigned char kGrey[4] = {128, 128, 128, 255};
-constexpr std::size_t kSmallPictureBytes = 4 * 4 * 4;
 
 std::string repeated(std::size_t count, const std::function<std::string(std::size_t)>& item) {
     std::string items;
@@ -94,35 +93,13 @@ void PrintTo(const LimitCase& c, std::ostream* os) {
 
 std::vector<LimitCase> limitCases() {
     std::vector<LimitCase> all;
-    all.push_back(
-        {"texture bytes",
-         [](const fs::path& root, bool past) {
-             // 256 MiB (a picture at the limit of one picture) + 128 MiB less one row + what is
-             // left after the background and the good sprite: 384 MiB in all, then one pixel.
-             constexpr int kSide = 8192;
-             constexpr std::size_t kRest = std::size_t{kSide} * 4 - 2 * kSmallPictureBytes;
-             const std::string names[] = {"a", "b", "c", "d"};
-             std::string decorations;
-             for (int i = 0; i < (past ? 4 : 3); ++i) decorations += hostile::spriteItem(names[i], names[i]);
-             hostile::writeTheme(root, {.decorations = decorations});
-             constexpr unsigned char kClear[4] = {0, 0, 0, 0};
-             static const std::string a = hostile::png(kSide, kSide, kClear);
-             static const std::string b = hostile::png(kSide, kSide / 2 - 1, kClear);
-             hostile::writeSprite(root, "a", "a.png", a);
-             hostile::writeSprite(root, "b", "b.png", b);
-             hostile::writeSprite(root, "c", "c.png", hostile::png(static_cast<int>(kRest / 4), 1, kClear));
-             hostile::writeSprite(root, "d", "d.png", hostile::png(1, 1, kClear));
-             static_assert(std::size_t{kSide} * kSide * 4 + std::size_t{kSide} * (kSide / 2 - 1) * 4 + kRest +
-                               2 * kSmallPictureBytes ==
-                           SceneBudget::kTextureBytes);
-         },
-         "picture ",
-         [](COrinSence*, bool past) {
-             eng::Dictionary* names = COrinSence::getDecorationObjects();
-             for (const char* name : {"a", "b", "c"}) EXPECT_NE(names->objectForKey(name), nullptr) << name;
-             EXPECT_EQ(names->objectForKey("d"), nullptr) << "past or not there";
-             (void)past;
-         }});
+    all.push_back({"texture bytes", hostile::writeFullTextureBudget, "picture ", [](COrinSence*, bool past) {
+                       eng::Dictionary* names = COrinSence::getDecorationObjects();
+                       for (const char* name : {"a", "b", "c"})
+                           EXPECT_NE(names->objectForKey(name), nullptr) << name;
+                       EXPECT_EQ(names->objectForKey("d"), nullptr) << "past or not there";
+                       (void)past;
+                   }});
     all.push_back(
         {"particles",
          [](const fs::path& root, bool past) {
@@ -345,8 +322,7 @@ TEST_F(SceneBudgetTest, NodesAndActionsHoldAtTheirLimitAndRefuseOneMore) {
 // texture budget still gets a PIN pad whose pictures all load.
 TEST_F(SceneBudgetTest, TheLockControlsAreBuiltWhateverTheThemeSpent) {
     const fs::path root = freshRoot("spent-lock-screen");
-    // The theme of the texture budget at its limit.
-    limitCases().front().write(root, false);
+    hostile::writeFullTextureBudget(root, false);
     testsupport::LogCapture log;
     SceneBudget::Scope budget;
     eng::RefPtr<COrinSence> layer = COrinSence::buildThemeLayer((root / "lwp.xml").string(), root.string(),
