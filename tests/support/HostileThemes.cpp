@@ -96,9 +96,9 @@ std::string pathPoint(int i) {
     return "<point x=\"0." + std::to_string(i % 10) + "\" y=\"0.5\"/>";
 }
 
-// Moves of 1e-7 s to and fro: a loop of them runs thousands of rounds a frame unless bounded.
+// Moves of 1e-10 s to and fro: a loop of them would run a hundred thousand rounds a frame.
 std::string tinyMove(int i) {
-    return std::string("<modify type=\"MoveBymodify\" pDuration=\"1e-7\" pX=\"") +
+    return std::string("<modify type=\"MoveBymodify\" pDuration=\"1e-10\" pX=\"") +
            (i % 2 ? "0.01" : "-0.01") + "\" pY=\"0\"/>";
 }
 
@@ -170,8 +170,7 @@ std::string zTxtChunk(std::size_t textBytes) {
     return pngChunk("zTXt", std::string("Comment\0\0", 9) + deflateAll(repeated(' ', textBytes), false));
 }
 
-std::string progressiveJpeg(int scans) {
-    constexpr int kSide = 16;
+std::string progressiveJpeg(int scans, int side) {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
     info.err = jpeg_std_error(&error);
@@ -179,15 +178,15 @@ std::string progressiveJpeg(int scans) {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = kSide;
-    info.image_height = kSide;
+    info.image_width = static_cast<JDIMENSION>(side);
+    info.image_height = static_cast<JDIMENSION>(side);
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(kSide * 3);
-    for (int x = 0; x < kSide * 3; ++x) row[x] = static_cast<JSAMPLE>(x * 5);
+    constexpr JSAMPLE kGrey = 128;
+    std::vector<JSAMPLE> row(std::size_t(side) * 3, kGrey);
     while (info.next_scanline < info.image_height) {
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
@@ -383,7 +382,7 @@ std::vector<Attack> attacks() {
     all.push_back({"a progressive JPEG of 10000 scans",
                    [](const fs::path& root) {
                        writeTheme(root, {.decorations = spriteItem("scans", "scans")});
-                       writeSprite(root, "scans", "scans.jpg", progressiveJpeg(10000));
+                       writeSprite(root, "scans", "scans.jpg", progressiveJpeg(10000, 2048));
                    },
                    "more than 100 scans"});
     all.push_back(

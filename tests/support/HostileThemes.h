@@ -28,9 +28,10 @@ std::string png(int width, int height, const unsigned char (&rgba)[4],
 std::string pngChunk(const char (&type)[5], const std::string& data);
 // A zTXt chunk whose text inflates to textBytes.
 std::string zTxtChunk(std::size_t textBytes);
-// A progressive JPEG of 16 × 16 pixels with exactly `scans` scans (at least the ten of the
-// library's own progression; the last one repeated for more).
-std::string progressiveJpeg(int scans);
+// A progressive JPEG of side × side grey pixels with exactly `scans` scans (at least the ten of
+// the library's own progression; the last one repeated for more). A scan of a flat picture
+// takes a few bytes, and still makes a decoder pass over every block.
+std::string progressiveJpeg(int scans, int side = 16);
 // A bilevel TIFF of white pixels, CCITT Group 4 coded: one bit a row, whatever the width.
 std::string g4Tiff(int width, int height);
 // A particle definition file of maxParticles particles whose picture is the given
