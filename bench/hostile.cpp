@@ -95,16 +95,20 @@ void BM_HostileTheme(benchmark::State& state, const hostile::Attack& attack) {
     const fs::path root = writeAttack(attack);
     double peak = 0, before = 0;
     for (auto _ : state) {
+        bool built = false;
         {
             eng::AutoreleasePool pool;
             resetPeakRss();
             before = peakRss();
-            if (!benchsupport::showTheme(root.string(), 0, 0, kFrames, kFrameTime)) {
-                state.SkipWithError("the theme does not build");
-                break;
-            }
+            built = benchsupport::showTheme(root.string(), 0, 0, kFrames, kFrameTime);
             peak = peakRss();
-            leaveTheme();
+            eng::Director::getInstance()->reset();
+        }
+        // The scene is gone with the pool: its textures are the cache's alone now.
+        leaveTheme();
+        if (!built) {
+            state.SkipWithError("the theme does not build");
+            break;
         }
     }
     fs::remove_all(root);
@@ -123,8 +127,9 @@ void BM_HostileFrameActions(benchmark::State& state, const hostile::Attack& atta
             eng::ActionManager* actions = eng::Director::getInstance()->getActionManager();
             for (auto _ : state) actions->update(kFrameTime);
         }
-        leaveTheme();
+        eng::Director::getInstance()->reset();
     }
+    leaveTheme();
     fs::remove_all(root);
 }
 

@@ -411,8 +411,8 @@ std::vector<Attack> attacks() {
                                                 "</modify>"));
                    },
                    ""});
-    // A sequence is an action of its own: one less move than the budget holds actions.
-    for (const int moves : {1000, int(eng::SceneBudget::kActions) - 1}) {
+    // The sequence and the loop are actions of their own: two moves less than the budget holds.
+    for (const int moves : {1000, int(eng::SceneBudget::kActions) - 2}) {
         all.push_back(
             {moves == 1000 ? "a loop of 1000 tiny moves" : "a loop of the most tiny moves a theme may hold",
              [moves](const fs::path& root) {

@@ -393,6 +393,8 @@ TEST_P(HostileAttacks, AreRefusedAndTheRestBuilds) {
         EXPECT_NE(COrinSence::getDecorationObjects()->objectForKey("good"), nullptr);
         if (*attack.refusal) {
             EXPECT_TRUE(log.contains(attack.refusal)) << "no line with \"" << attack.refusal << "\"";
+        } else {
+            EXPECT_FALSE(log.contains("refused")) << "a legal part refused";
         }
         eng::Director::getInstance()->reset();
     }
