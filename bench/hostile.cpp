@@ -1,22 +1,22 @@
 // What each attack of a hostile theme costs now that the scene's budgets and the decoders' bounds
 // hold (the attacks are made by tests/support/HostileThemes, the budgets are explained in
-// docs/resource-budgets.md). Per attack:
+// docs/resource-budgets.md). Each attack runs in a process of its own, forked before any GL is
+// made, so that its peak memory is its own and not what an earlier attack left in the driver.
+// Per attack:
 // - BM_HostileTheme/ATTACK: the theme built as the host builds it, then 5 frames of 1/30 s drawn
 //   on a 270 × 480 headless screen, ending with glFinish: one iteration, its real time. Target
-//   under 10 s. Counter peakRssMB: the process's peak resident memory meanwhile (VmHWM, reset
-//   through /proc/self/clear_refs before the build; it includes the GL driver, whose copy of each
-//   texture lives in the process with llvmpipe). Target under 1 GiB.
+//   under 10 s. Counter peakRssMB: the process's peak resident memory (VmHWM) at the end; it
+//   includes the GL driver, whose copy of each texture lives in the process with llvmpipe, and
+//   startRssMB, what the process held before the build. Target under 1 GiB.
 // - BM_HostileFrameActions/ATTACK, for the attacks on frame time: one frame of action work (the
-//   director's action manager stepped by 1/30 s, nothing drawn) on the built scene, timed over
+//   director's action manager stepped by 1/30 s, nothing drawn) on the built scene, the mean of
 //   many frames. Target at most 5 ms.
 #include "bench/support/HeadlessScreen.h"
 #include "bench/support/ThemeProgram.h"
-#include "core/host/HostCaches.h"
 #include "engine/Director.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
-#include "engine/platform/DecodedImageCache.h"
 #include "engine/platform/GLView.h"
 #include "tests/support/HostileThemes.h"
 
@@ -24,12 +24,14 @@
 
 #include <GLES2/gl2.h>
 
-#include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -40,8 +42,9 @@ constexpr int kWidth = 270;
 constexpr int kHeight = 480;
 constexpr int kFrames = 5;
 constexpr float kFrameTime = 1 / 30.0f;
+constexpr int kActionFrames = 200;
 
-// The peak resident set since the last reset, in bytes.
+// The peak resident set of this process, in bytes.
 double peakRss() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -50,87 +53,92 @@ double peakRss() {
     return 0;
 }
 
-void resetPeakRss() {
-    std::ofstream("/proc/self/clear_refs") << "5";
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A fresh theme root holding the attack.
-fs::path writeAttack(const hostile::Attack& attack) {
-    const fs::path root = fs::temp_directory_path() /
-                          ("themecore-bench-hostile-" + std::to_string(getpid())) /
-                          std::to_string(std::hash<std::string>()(attack.name));
+struct Figures {
+    bool built = false;
+    double buildAndFramesSeconds = 0;
+    double startRssBytes = 0;
+    double peakRssBytes = 0;
+    double actionSecondsPerFrame = 0;
+};
+
+// The attack's theme built and run in this process (a fresh child).
+Figures measure(const fs::path& root) {
+    Figures figures;
+    eng::GLView* view = benchsupport::headlessScreen(kWidth, kHeight);
+    if (!view) return figures;
+    eng::Director* director = eng::Director::getInstance();
+    director->reset();
+    director->setOpenGLView(view);
+    eng::AutoreleasePool pool;
+    figures.startRssBytes = peakRss();
+    const auto start = std::chrono::steady_clock::now();
+    figures.built = benchsupport::showTheme(root.string(), 0, 0, kFrames, kFrameTime);
+    figures.buildAndFramesSeconds = secondsSince(start);
+    figures.peakRssBytes = peakRss();
+    if (figures.built) {
+        eng::ActionManager* actions = director->getActionManager();
+        const auto frames = std::chrono::steady_clock::now();
+        for (int i = 0; i < kActionFrames; ++i) actions->update(kFrameTime);
+        figures.actionSecondsPerFrame = secondsSince(frames) / kActionFrames;
+    }
+    return figures;
+}
+
+// The figures of the attack measured in a child process; nothing built when the child fails.
+Figures measureApart(const hostile::Attack& attack) {
+    const fs::path root = fs::temp_directory_path() / ("themecore-bench-hostile-" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root);
     attack.write(root);
-    return root;
-}
-
-void leaveTheme() {
-    eng::Director::getInstance()->reset();
-    eng::AutoreleasePool::current().drain();
-    HostCaches::purgeAnimations();
-    HostCaches::purgeSpriteFrames();
-    HostCaches::purgeTextures();
-    eng::DecodedImageCache::getInstance().clear();
-    // The driver lets go of deleted textures once its queued work is done, and the allocator
-    // keeps freed pages for the next allocations: both given back, the next attack's peak starts
-    // from what the process holds without a scene.
-    glFinish();
-    malloc_trim(0);
-}
-
-bool ready(benchmark::State& state) {
-    eng::GLView* view = benchsupport::headlessScreen(kWidth, kHeight);
-    if (!view) {
-        state.SkipWithError("no headless EGL");
-        return false;
+    Figures figures;
+    int channel[2];
+    if (pipe(channel) != 0) return figures;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const Figures measured = measure(root);
+        const bool sent = write(channel[1], &measured, sizeof measured) == ssize_t(sizeof measured);
+        _exit(sent ? EXIT_SUCCESS : EXIT_FAILURE);
     }
-    eng::Director::getInstance()->reset();
-    eng::Director::getInstance()->setOpenGLView(view);
-    return true;
+    close(channel[1]);
+    if (child > 0) {
+        if (read(channel[0], &figures, sizeof figures) != ssize_t(sizeof figures)) figures = Figures{};
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    close(channel[0]);
+    fs::remove_all(root);
+    return figures;
 }
 
 void BM_HostileTheme(benchmark::State& state, const hostile::Attack& attack) {
-    if (!ready(state)) return;
-    const fs::path root = writeAttack(attack);
-    double peak = 0, before = 0;
+    Figures figures;
     for (auto _ : state) {
-        bool built = false;
-        {
-            eng::AutoreleasePool pool;
-            resetPeakRss();
-            before = peakRss();
-            built = benchsupport::showTheme(root.string(), 0, 0, kFrames, kFrameTime);
-            peak = peakRss();
-            eng::Director::getInstance()->reset();
-        }
-        // The scene is gone with the pool: its textures are the cache's alone now.
-        leaveTheme();
-        if (!built) {
+        figures = measureApart(attack);
+        if (!figures.built) {
             state.SkipWithError("the theme does not build");
-            break;
+            return;
         }
+        state.SetIterationTime(figures.buildAndFramesSeconds);
     }
-    fs::remove_all(root);
-    state.counters["peakRssMB"] = peak / 1e6;
-    state.counters["startRssMB"] = before / 1e6;
+    state.counters["peakRssMB"] = figures.peakRssBytes / 1e6;
+    state.counters["startRssMB"] = figures.startRssBytes / 1e6;
 }
 
 void BM_HostileFrameActions(benchmark::State& state, const hostile::Attack& attack) {
-    if (!ready(state)) return;
-    const fs::path root = writeAttack(attack);
-    {
-        eng::AutoreleasePool pool;
-        if (!benchsupport::showTheme(root.string(), 0, 0, kFrames, kFrameTime)) {
+    Figures figures;
+    for (auto _ : state) {
+        figures = measureApart(attack);
+        if (!figures.built) {
             state.SkipWithError("the theme does not build");
-        } else {
-            eng::ActionManager* actions = eng::Director::getInstance()->getActionManager();
-            for (auto _ : state) actions->update(kFrameTime);
+            return;
         }
-        eng::Director::getInstance()->reset();
+        state.SetIterationTime(figures.actionSecondsPerFrame);
     }
-    leaveTheme();
-    fs::remove_all(root);
 }
 
 bool attacksFrameTime(const hostile::Attack& attack) {
@@ -150,10 +158,13 @@ int main(int argc, char** argv) {
             if (c == ' ') c = '_';
         benchmark::RegisterBenchmark(("BM_HostileTheme/" + name).c_str(), BM_HostileTheme, attack)
             ->Iterations(1)
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         if (attacksFrameTime(attack))
             benchmark::RegisterBenchmark(("BM_HostileFrameActions/" + name).c_str(), BM_HostileFrameActions,
                                          attack)
+                ->Iterations(1)
+                ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
     }
     return benchsupport::runBenchmarks(argc, argv);

@@ -111,6 +111,14 @@ void GridBase::hold() {
     active_ = true;
     held_ = true;
     heldCaptured_ = false;
+    // Settled when it is first drawn or asked about: a loop starts the effect again at once and
+    // pays nothing for an end state it never shows.
+    heldSettled_ = false;
+}
+
+void GridBase::settleHeld() {
+    if (!held_ || heldSettled_) return;
+    heldSettled_ = true;
     quads_.clear();
     buildQuads(quads_);
     heldShowsNothing_ = std::none_of(quads_.begin(), quads_.end(),
@@ -141,8 +149,15 @@ bool GridBase::showsAnything(const V3F_C4B_T2F_Quad& quad) const {
     return maxX > 0 && minX < area_.width && maxY > 0 && minY < area_.height;
 }
 
+bool GridBase::heldShowsNothing() const {
+    // Settling is no change a holder of a const grid can see: the mesh is the same either way.
+    const_cast<GridBase*>(this)->settleHeld();
+    return held_ && heldShowsNothing_;
+}
+
 bool GridBase::drawHeld() {
     if (!held_) return false;
+    settleHeld();
     if (heldShowsNothing_) return true;
     if (!heldCaptured_ || !capture_) return false;
     GLint viewport[4] = {0, 0, 0, 0};
@@ -178,6 +193,8 @@ Mat4 GridBase::perspectiveProjection() const {
 }
 
 void GridBase::beforeDraw() {
+    // A held mesh is the one drawn from this capture.
+    settleHeld();
     capturing_ = false;
     Renderer& renderer = Renderer::getInstance();
     renderer.flush();

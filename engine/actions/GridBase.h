@@ -48,7 +48,7 @@ class GridBase : public Ref {
     void hold();
     bool isHeld() const { return held_; }
     // Whether the held mesh leaves nothing of the picture in view.
-    bool heldShowsNothing() const { return held_ && heldShowsNothing_; }
+    bool heldShowsNothing() const;
     const GridSize& getGridSize() const { return gridSize_; }
     // The design-space area the grid covers, from (0, 0).
     const Size& getArea() const { return area_; }
@@ -94,6 +94,8 @@ class GridBase : public Ref {
     Mat4 perspectiveProjection() const;
     // Whether a quad of the mesh covers any of the area on screen.
     bool showsAnything(const V3F_C4B_T2F_Quad& quad) const;
+    // The held mesh's quads and whether they show anything, made once after hold().
+    void settleHeld();
     void drawMesh();
 
     GridSize gridSize_;
@@ -103,6 +105,7 @@ class GridBase : public Ref {
     bool perspective_ = false;
     bool capturing_ = false;
     bool held_ = false;
+    bool heldSettled_ = false;
     bool heldShowsNothing_ = false;
     // A held grid's capture shows the target as it was at the end.
     bool heldCaptured_ = false;

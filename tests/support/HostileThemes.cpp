@@ -385,14 +385,18 @@ std::vector<Attack> attacks() {
                        writeSprite(root, "scans", "scans.jpg", progressiveJpeg(10000, 2048));
                    },
                    "more than 100 scans"});
-    all.push_back(
-        {"a loop of a 1e-7 s page turn on a 256 x 256 grid",
-         [](const fs::path& root) {
-             writeTheme(root, {.decorations = spriteItem("turn", "turn")});
-             writeSprite(root, "turn", "turn.png", smallPicture(),
-                         loopModifier("<modify type=\"PageTurn3D\" pDuration=\"1e-7\" pSize=\"256,256\"/>"));
-         },
-         ""});
+    // The mesh effects at the largest grid, one of each family: a 3D mesh and tiles.
+    for (const char* effect : {"PageTurn3D", "FadeOutTRTiles"}) {
+        const std::string kind = std::string(effect) == "PageTurn3D" ? "page turn" : "tile fade";
+        all.push_back({"a loop of a 1e-7 s " + kind + " on a 256 x 256 grid",
+                       [effect](const fs::path& root) {
+                           writeTheme(root, {.decorations = spriteItem("grid", "grid")});
+                           writeSprite(root, "grid", "grid.png", smallPicture(),
+                                       loopModifier(std::string("<modify type=\"") + effect +
+                                                    "\" pDuration=\"1e-7\" pSize=\"256,256\"/>"));
+                       },
+                       ""});
+    }
     all.push_back({"a loop of a 100000-point path of 1e-9 s",
                    [](const fs::path& root) {
                        writeTheme(root, {.decorations = spriteItem("path", "path")});
