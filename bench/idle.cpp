@@ -9,11 +9,11 @@
 #include "bench/support/ThemeProgram.h"
 #include "core/scene/COrinSence.h"
 #include "engine/Director.h"
+#include "engine/TimeOfDay.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
-#include "engine/platform/TimeOfDay.h"
 #include "engine/render/Renderer.h"
 
 #include <benchmark/benchmark.h>

@@ -8,9 +8,9 @@
 #include "fuzz/ThemeDirectoryFuzz.h"
 
 #include "core/host/HostCaches.h"
-#include "core/scene/CInfoManager.h"
 #include "core/scene/COrinSence.h"
 #include "core/scene/QMMultiSprite.h"
+#include "core/services/CInfoManager.h"
 #include "engine/Director.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/Scene.h"

@@ -126,8 +126,7 @@ void CTaskManager::reset() {
     }
     dropped.clear();
     releaseReplacedTasks();
-    batteryLevel_ = 100;
-    charging_ = false;
+    CBatteryState::shared().reset();
 }
 
 eng::RefPtr<CTaskInfo> CTaskManager::takeFirstTask() {
@@ -315,10 +314,11 @@ void CTaskManager::dealWithCommandEvent(eng::String* command, eng::Array* params
             ENG_LOG_ERROR(kTag, "BatteryChange without a level");
             return;
         }
-        batteryLevel_ = level->intValue();
         eng::String* charging = stringAt(params, 1);
-        charging_ = chargingFromText(charging ? charging->getString() : std::string());
-        ENG_LOG_DEBUG(kTag, "BatteryChange level %d charging %d", batteryLevel_, charging_ ? 1 : 0);
+        CBatteryState& battery = CBatteryState::shared();
+        battery.set(level->intValue(), chargingFromText(charging ? charging->getString() : std::string()));
+        ENG_LOG_DEBUG(kTag, "BatteryChange level %d charging %d", battery.getLevel(),
+                      battery.isCharging() ? 1 : 0);
     }
 }
 

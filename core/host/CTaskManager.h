@@ -2,7 +2,7 @@
 // The queue that carries host requests to the render thread. Host threads append tasks under
 // one mutex; the director visits this node after the running scene in every frame, and each
 // visit takes at most one task and executes it, calling the task's Java listener before and
-// after the work. It also keeps the battery state the host reports.
+// after the work. It also records the battery state the host reports.
 //
 // The scene stack it builds holds at most two scenes: the wallpaper (or an empty scene) at the
 // bottom and at most one scene the host put over it, a lock screen or the empty scene of a
@@ -10,6 +10,7 @@
 // wallpaper alone; a release pops the scene on top. So any order of host tasks leaves the
 // stack, and what it keeps alive, the size it was.
 #include "core/host/CTaskInfo.h"
+#include "core/services/CBatteryState.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
 
@@ -56,8 +57,9 @@ class CTaskManager : public eng::Node {
     void doChangeFontInfo(eng::String* content, eng::String* fontSize, eng::String* fontName,
                           eng::String* fontColor, eng::String* actionPath, eng::String* x, eng::String* y);
 
-    int getBattaryLevel() const { return batteryLevel_; }
-    bool isCharging() const { return charging_; }
+    // The battery state the host reported last (CBatteryState).
+    int getBattaryLevel() const { return CBatteryState::shared().getLevel(); }
+    bool isCharging() const { return CBatteryState::shared().isCharging(); }
 
     // Cache purges: A after the clear and unlock-type commands, B for a reload with release
     // and the release task. Each writes one trace line naming its steps.
@@ -105,7 +107,5 @@ class CTaskManager : public eng::Node {
     // Replaced tasks wait here for the render thread, which holds the other references.
     std::vector<eng::RefPtr<CTaskInfo>> replaced_;
     std::atomic<std::size_t> replacedTasks_{0};
-    int batteryLevel_ = 100;
-    bool charging_ = false;
     ListenerObserver observer_;
 };

@@ -5,10 +5,10 @@
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/GLView.h"
-#include "engine/render/RenderTexture.h"
 
 namespace {
 

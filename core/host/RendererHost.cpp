@@ -1,9 +1,9 @@
 #include "core/host/RendererHost.h"
 
 #include "core/host/AppDelegate.h"
-#include "core/host/CHostServices.h"
 #include "core/host/CTaskManager.h"
 #include "core/host/HostCaches.h"
+#include "core/services/CHostServices.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"

@@ -1,6 +1,6 @@
 #include "core/scene/CModifierActionBuilder.h"
 
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/theme/CModifierPointInfo.h"
 #include "core/theme/CModifierXml.h"
 #include "core/theme/ThemeTables.h"

@@ -1,12 +1,15 @@
 #include "core/scene/COrinSence.h"
 
-#include "core/scene/CInfoManager.h"
 #include "core/scene/CModifierActionBuilder.h"
 #include "core/scene/PackagedPictures.h"
+#include "core/services/CInfoManager.h"
 #include "core/theme/CBackgroundInfo.h"
 #include "core/theme/CDecorationInfo.h"
 #include "core/theme/CEffectInfo.h"
 #include "core/touch/CQMTouchMgr.h"
+#include "core/unlock/CLockType.h"
+#include "core/unlock/UnlockControls.h"
+#include "core/widgets/ClockLayer.h"
 
 #include "engine/Director.h"
 #include "engine/base/Log.h"
@@ -33,51 +36,18 @@ eng::RefPtr<eng::Layer>& instanceLayer() {
     return m_Layer;
 }
 
-// The builders alive, the active one last. Never destroyed: layers held by other statics may
-// be destroyed after this file's statics at exit.
-std::vector<COrinSence*>& liveBuilders() {
-    static auto* builders = new std::vector<COrinSence*>();
-    return *builders;
-}
-
-// What the lookups see while no builder is alive.
-eng::Dictionary* emptyRegistry() {
-    static eng::Dictionary* registry = [] {
-        eng::Dictionary* made = eng::Dictionary::create();
-        made->retain();
-        return made;
-    }();
-    // Nothing of a scene may stay here: anything a caller put in goes at the next lookup.
-    registry->removeAllObjects();
-    return registry;
-}
-
 }  // namespace
 
-int COrinSence::s_IntLockType = 0;
+int& COrinSence::s_IntLockType = CLockType::s_lastBuilt;
 
 COrinSence::COrinSence()
     : m_pEffects(eng::Array::create()),
       m_pBackgrounds(eng::Array::create()),
       m_pDecorations(eng::Array::create()),
-      m_pLockerXml(CLockerXml::create(false)) {
-    m_pDicorationObjects = eng::Dictionary::create();
-    m_pCompositeParts = eng::Dictionary::create();
-    // Names of an earlier scene must not reach the clicks of this one.
-    liveBuilders().push_back(this);
-}
+      m_pLockerXml(CLockerXml::create(false)) {}
 
 COrinSence::~COrinSence() {
-    std::vector<COrinSence*>& builders = liveBuilders();
-    builders.erase(std::remove(builders.begin(), builders.end(), this), builders.end());
     releaseQuelmTextOfThisLayer();
-}
-
-void COrinSence::activateRegistries() {
-    std::vector<COrinSence*>& builders = liveBuilders();
-    auto found = std::find(builders.begin(), builders.end(), this);
-    if (found == builders.end()) return;
-    std::rotate(found, found + 1, builders.end());
 }
 
 COrinSence* COrinSence::create() {
@@ -140,7 +110,7 @@ void COrinSence::leaveOutUndecodedPictures(const std::vector<eng::RefPtr<eng::Te
     for (const eng::RefPtr<eng::Sprite>& sprite : dropped) {
         ENG_LOG_ERROR(kTag, "#### Error : %s does not decode; its sprite is left out",
                       sprite->getTexture()->getSourceFile().c_str());
-        for (eng::Dictionary* names : {m_pDicorationObjects.get(), m_pCompositeParts.get()}) {
+        for (eng::Dictionary* names : {m_names.decorations(), m_names.compositeParts()}) {
             std::vector<std::string> keys;
             for (const eng::Dictionary::Entry& entry : *names)
                 if (!entry.integerKey && entry.value.get() == sprite.get()) keys.push_back(entry.textKey);
@@ -161,13 +131,11 @@ void COrinSence::setInstanceLayer(eng::Layer* layer) {
 }
 
 eng::Dictionary* COrinSence::getDecorationObjects() {
-    const std::vector<COrinSence*>& builders = liveBuilders();
-    return builders.empty() ? emptyRegistry() : builders.back()->ownDecorationObjects();
+    return CSpriteNames::activeDecorations();
 }
 
 eng::Dictionary* COrinSence::getCompositeParts() {
-    const std::vector<COrinSence*>& builders = liveBuilders();
-    return builders.empty() ? emptyRegistry() : builders.back()->ownCompositeParts();
+    return CSpriteNames::activeCompositeParts();
 }
 
 void COrinSence::useSearchDirectory(const std::string& dir) {
@@ -224,17 +192,17 @@ COrinSence* COrinSence::BuildSence(int sceneType, int lockType) {
     // The controls are the system's own: however much the theme spent, they are built whole.
     eng::SceneBudget::Pause controls;
     switch (lockType) {
-        case 0:
+        case CLockType::kSlide:
             addQuelmUnlockLayer();
             break;
-        case 1:
+        case CLockType::kClockOnly:
             addClockLayer();
             break;
-        case 2:
+        case CLockType::kPattern:
             addClockLayer();
             addLinkUnlockLayer();
             break;
-        case 3:
+        case CLockType::kPin:
             addClockLayer();
             addNumberUnlockLayer();
             break;
@@ -243,6 +211,27 @@ COrinSence* COrinSence::BuildSence(int sceneType, int lockType) {
             break;
     }
     return this;
+}
+
+// The controls are the unlock and widget folders' own; the layer is where they go.
+void COrinSence::addQuelmUnlockLayer() {
+    QM::addQuelmUnlockLayer(this);
+}
+
+void COrinSence::addClockLayer() {
+    QM::addClockLayer(this);
+}
+
+void COrinSence::addLinkUnlockLayer() {
+    QM::addLinkUnlockLayer(this);
+}
+
+void COrinSence::addNumberUnlockLayer() {
+    QM::addNumberUnlockLayer(this);
+}
+
+void COrinSence::addOrdinaryUnlockLayer() {
+    QM::addOrdinaryUnlockLayer(this);
 }
 
 eng::FiniteTimeAction* COrinSence::creatModifierFromXmlPath(const std::string& path, eng::Node* target,
@@ -280,7 +269,7 @@ void COrinSence::update(float dt) {
 void COrinSence::onEnter() {
     eng::Layer::onEnter();
     // The taps that follow are this scene's.
-    activateRegistries();
+    m_names.activate();
     if (!hasTouchEffect()) return;
     eng::TouchDispatcher* dispatcher = eng::Director::getInstance()->getTouchDispatcher();
     dispatcher->removeDelegate(this);

@@ -8,8 +8,10 @@
 // The builders live in separate sources by concern: backgrounds and sprites here
 // (COrinSence.cpp, COrinSenceBackgrounds.cpp, COrinSenceSprites.cpp), modifier actions in
 // CModifierActionBuilder, effects in COrinSenceEffects.cpp, decorations in
-// COrinSenceDecorations.cpp, the lock controls under core/unlock/ and core/widgets/.
+// COrinSenceDecorations.cpp, the touch effect in COrinSenceTouchEffects.cpp; the lock controls
+// are placed by core/unlock/ and core/widgets/.
 #include "core/theme/CLockerXml.h"
+#include "core/widgets/CSpriteNames.h"
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -64,19 +66,18 @@ class COrinSence : public eng::Layer {
     static eng::Layer* getInstanceLayer();
     static void setInstanceLayer(eng::Layer* layer);
     // Decoration sprites by name, and composite parts by name (QMMultiSprite::collection), of
-    // the active builder: the one made or put on stage last that is still alive. Each builder
-    // owns its names, so they go with its scene, and a lock screen shown over the wallpaper
-    // hands the lookups back to the wallpaper when the wallpaper is on stage again. With no
-    // builder alive both are empty.
+    // the active builder: the one made or put on stage last that is still alive (CSpriteNames).
+    // Each builder owns its names, so they go with its scene. With no builder alive both are
+    // empty.
     static eng::Dictionary* getDecorationObjects();
     static eng::Dictionary* getCompositeParts();
     // This builder's own names, whether or not it is the active one.
-    eng::Dictionary* ownDecorationObjects() const { return m_pDicorationObjects.get(); }
-    eng::Dictionary* ownCompositeParts() const { return m_pCompositeParts.get(); }
-    // Lock type of the last lock-screen build.
-    static int s_IntLockType;
+    eng::Dictionary* ownDecorationObjects() const { return m_names.decorations(); }
+    eng::Dictionary* ownCompositeParts() const { return m_names.compositeParts(); }
+    // Lock type of the last lock-screen build (kept where the PIN layer reads it, CLockType).
+    static int& s_IntLockType;
 
-    // --- lock controls (each in the source of its control) -------------------------------------
+    // --- lock controls (placed by the unlock and widget folders, UnlockControls, ClockLayer) ---
     void addQuelmUnlockLayer();
     void addClockLayer();
     void addLinkUnlockLayer();
@@ -166,7 +167,7 @@ class COrinSence : public eng::Layer {
     float m_fParticleFromAlpha = 1.0f;
     float m_fParticleToAlpha = 1.0f;
 
-    // --- touch effect (core/touch/COrinSenceTouchEffects.cpp) ------------------------------------
+    // --- touch effect (COrinSenceTouchEffects.cpp) ---------------------------------------------
     // Whether the touch-effect manager has a current effect, and whether it is the ripple.
     static bool hasTouchEffect();
     static bool isRippleTouchEffect();
@@ -195,8 +196,6 @@ class COrinSence : public eng::Layer {
     bool init() override;
 
   private:
-    // Makes this builder's names the ones the class-wide lookups see.
-    void activateRegistries();
     // Whether this layer's scene only leaves the stage under a pushed scene and stays stacked.
     bool isCoveredOnTheSceneStack() const;
     // Releases the touch-effect manager when its effect is on this layer, which is going away.
@@ -204,8 +203,8 @@ class COrinSence : public eng::Layer {
     // Drops the "myText" registration when it is a label of this layer, which is going away.
     void releaseQuelmTextOfThisLayer();
 
-    eng::RefPtr<eng::Dictionary> m_pDicorationObjects;
-    eng::RefPtr<eng::Dictionary> m_pCompositeParts;
+    // What this builder's sprites are named by; the taps of the scene on stage look here.
+    CSpriteNames m_names;
     eng::RefPtr<eng::Array> m_pEffects;
     eng::RefPtr<eng::Array> m_pBackgrounds;
     eng::RefPtr<eng::Array> m_pDecorations;

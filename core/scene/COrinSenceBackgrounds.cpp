@@ -1,8 +1,8 @@
 // The "bg" section: a picture, a cycling picture sequence, sprite-described pictures or the
 // video placeholder, fitted to the screen. Only the first node built is shown.
 #include "core/scene/COrinSence.h"
-#include "core/scene/Layout.h"
 #include "core/scene/QMBackgroundSprite.h"
+#include "core/services/Layout.h"
 #include "core/theme/CBackgroundImageInfo.h"
 #include "core/theme/CBackgroundInfo.h"
 #include "core/theme/CBackgroundSpriteInfo.h"

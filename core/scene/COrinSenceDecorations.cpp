@@ -3,7 +3,7 @@
 // the ripple touch effect and a ".plist" item the touch particle; a later one replaces an
 // earlier one as the touch effect.
 #include "core/scene/COrinSence.h"
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/theme/CDecorationFlag.h"
 #include "core/theme/CDecorationInfo.h"
 #include "core/theme/ThemePaths.h"
@@ -134,7 +134,7 @@ bool COrinSence::BuildDecorationText(CXmlData* item) {
                            item->getFloatAttribute(attr::DecorationText("height"))));
     // Always this key: a later text item replaces an earlier one there.
     registerQuelmText(label);
-    m_pDicorationObjects->setObject(label, item->getAttributeText(attr::DecorationText("name")));
+    m_names.decorations()->setObject(label, item->getAttributeText(attr::DecorationText("name")));
     m_pDecorations->addObject(label);
     return true;
 }

@@ -4,7 +4,7 @@
 // to the builder and carry over to every later effect of the same scene: themes were authored
 // seeing that.
 #include "core/scene/COrinSence.h"
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/theme/CEffectInfo.h"
 #include "core/theme/CEffectXml.h"
 #include "core/theme/CInitializerInfo.h"

@@ -1,8 +1,8 @@
 // Sprites from sprite directories: static pictures, frame animations cut from grid pictures
 // and composites of several parts, with their click items.
 #include "core/scene/COrinSence.h"
-#include "core/scene/Layout.h"
 #include "core/scene/QMMultiSprite.h"
+#include "core/services/Layout.h"
 #include "core/theme/CClickEventInfo.h"
 #include "core/theme/CClickInfo.h"
 #include "core/theme/CResourceImageInfo.h"
@@ -265,7 +265,7 @@ bool COrinSence::BuildSpites(const std::string& spriteFile, float x, float y, co
                       spriteFile.c_str());
     }
 
-    m_pDicorationObjects->setObject(node, name);
+    m_names.decorations()->setObject(node, name);
     m_pDecorations->addObject(node);
     return true;
 }
@@ -380,7 +380,7 @@ eng::Node* COrinSence::createSpriteFromImageInfo(CResourceImageInfo* record, con
     }
 
     const std::string& name = record->getAttributeText(attr::Resource("name"));
-    if (!name.empty()) m_pCompositeParts->setObject(part, name);
+    if (!name.empty()) m_names.compositeParts()->setObject(part, name);
     if (record->getAttributeText(attr::Resource("mission")).size() > kMinMissionLength)
         part->setTouchable(true);
     if (record->getAttributeText(attr::Resource("visible")) == "false") part->setVisible(false);

@@ -1,7 +1,7 @@
 #include "core/scene/QMBackgroundSprite.h"
 
 #include "core/scene/COrinSence.h"
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 
 #include "engine/Director.h"
 #include "engine/actions/CallFunc.h"

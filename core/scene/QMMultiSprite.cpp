@@ -1,6 +1,6 @@
 #include "core/scene/QMMultiSprite.h"
 
-#include "core/scene/COrinSence.h"
+#include "core/widgets/CSpriteNames.h"
 
 QMMultiSprite::~QMMultiSprite() = default;
 
@@ -31,5 +31,5 @@ void QMMultiSprite::onExit() {
 }
 
 eng::Dictionary* QMMultiSprite::collection() {
-    return COrinSence::getCompositeParts();
+    return CSpriteNames::activeCompositeParts();
 }

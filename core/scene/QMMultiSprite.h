@@ -17,7 +17,7 @@ class QMMultiSprite : public eng::Node {
     void onEnter() override;
     void onExit() override;
 
-    // Part name → part, of the active scene builder (COrinSence::getCompositeParts): a later
+    // Part name → part, of the active scene builder (CSpriteNames): a later
     // part with the same name replaces the earlier entry, and the parts go with their scene.
     static eng::Dictionary* collection();
 

@@ -1,6 +1,6 @@
 #include "core/text/CEffectAdapter.h"
 
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/text/CLabelBase.h"
 
 #include "engine/Director.h"

@@ -1,14 +1,14 @@
 #include "core/text/CLabelBase.h"
 
-#include "core/host/CHostServices.h"
+#include "core/services/CHostServices.h"
 #include "core/text/CEffectAdapter.h"
 
 #include "engine/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/LabelTTF.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
-#include "engine/render/RenderTexture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "core/text/CMaskMoveup.h"
 
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
-#include "engine/render/RenderTexture.h"
 
 #include <cmath>
 

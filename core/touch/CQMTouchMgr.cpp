@@ -1,6 +1,6 @@
 #include "core/touch/CQMTouchMgr.h"
 
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/touch/CZaviRippleSprite.h"
 
 #include "engine/input/Touch.h"

@@ -1,6 +1,6 @@
 #include "core/touch/CZaviRippleSprite.h"
 
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 
 #include "engine/Director.h"
 #include "engine/render/GLStateCache.h"

@@ -1,6 +1,6 @@
 #include "core/unlock/CCLinkNode.h"
 
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Texture2D.h"

@@ -1,7 +1,7 @@
 #include "core/unlock/CCLinkingLayer.h"
 
-#include "core/host/CHostServices.h"
-#include "core/scene/Layout.h"
+#include "core/services/CHostServices.h"
+#include "core/services/Layout.h"
 #include "core/unlock/CCLinkNode.h"
 #include "core/unlock/CCNumberLayer.h"
 #include "core/unlock/CCQMClickSprite.h"

@@ -1,12 +1,12 @@
 #include "core/unlock/CCNumberLayer.h"
 
-#include "core/host/CHostServices.h"
-#include "core/scene/COrinSence.h"
-#include "core/scene/Layout.h"
+#include "core/services/CHostServices.h"
+#include "core/services/Layout.h"
 #include "core/unlock/CCCancelNode.h"
 #include "core/unlock/CCCodeHintNode.h"
 #include "core/unlock/CCLinkingLayer.h"
 #include "core/unlock/CCNumberNode.h"
+#include "core/unlock/CLockType.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Sprite.h"
@@ -36,7 +36,6 @@ constexpr eng::Vec2 kCodeHintPosition{322, 805};
 constexpr double kZeroKeyDrop = 243.2;
 constexpr double kDeleteKeyShift = 258.4;
 constexpr double kDeleteKeyDepth = 0.75;
-constexpr int kLockTypePattern = 2;
 constexpr int kIndexOfKeyEight = 7;
 
 std::string keyPicture(const char* prefix, int digit) {
@@ -159,7 +158,7 @@ void CCNumberLayer::addLinkUnlockLayer() {
 void CCNumberLayer::finish() {
     // The pattern layer takes this layer's place for the next time before the host unlocks.
     eng::RefPtr<CCNumberLayer> keepAlive(this);
-    if (COrinSence::s_IntLockType == kLockTypePattern) {
+    if (CLockType::s_lastBuilt == CLockType::kPattern) {
         addLinkUnlockLayer();
         removeFromParent(true);
     }

@@ -1,6 +1,6 @@
 #include "core/unlock/CCOrdinaryLayer.h"
 
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/unlock/CCQMPullUnlock.h"
 #include "engine/nodes/Sprite.h"
 

@@ -1,6 +1,6 @@
 #include "core/unlock/CCQMPullUnlock.h"
 
-#include "core/host/CHostServices.h"
+#include "core/services/CHostServices.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"

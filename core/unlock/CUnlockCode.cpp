@@ -1,6 +1,6 @@
 #include "core/unlock/CUnlockCode.h"
 
-#include "core/host/CHostServices.h"
+#include "core/services/CHostServices.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>

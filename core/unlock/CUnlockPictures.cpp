@@ -1,15 +1,12 @@
 #include "core/unlock/CUnlockPictures.h"
 
+#include "core/unlock/CLockType.h"
 #include "core/widgets/QMClock.h"
 
 namespace CUnlockPictures {
 
-namespace {
-constexpr int kSlideLockType = 0;
-}
-
 std::vector<const char*> ofLockType(int lockType) {
-    if (lockType != kSlideLockType) return {};
+    if (lockType != CLockType::kSlide) return {};
     return {QMClock::kBuiltInAtlas, kSlideLeftTarget, kSlideRightTarget};
 }
 

@@ -1,6 +1,6 @@
 #include "core/unlock/QMUnlockSprite.h"
 
-#include "core/host/CHostServices.h"
+#include "core/services/CHostServices.h"
 #include "engine/Director.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/RepeatForever.h"

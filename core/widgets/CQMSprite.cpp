@@ -1,10 +1,9 @@
 #include "core/widgets/CQMSprite.h"
 
-#include "core/host/CHostServices.h"
-#include "core/scene/COrinSence.h"
-#include "core/scene/Layout.h"
-#include "core/scene/QMMultiSprite.h"
+#include "core/services/CHostServices.h"
+#include "core/services/Layout.h"
 #include "core/widgets/CQMAnimationNode.h"
+#include "core/widgets/CSpriteNames.h"
 
 #include "engine/Director.h"
 #include "engine/actions/CallFunc.h"
@@ -158,7 +157,7 @@ void CQMSprite::doOnClick(eng::String* command, eng::String* argument) {
         if (hostCall()) hostCall()("GOTO", value);
         return;
     }
-    auto* part = dynamic_cast<eng::Node*>(QMMultiSprite::collection()->objectForKey(name));
+    auto* part = dynamic_cast<eng::Node*>(CSpriteNames::activeCompositeParts()->objectForKey(name));
     if (!part) return;
     if (value == "SHOW") {
         part->setVisible(true);
@@ -199,7 +198,7 @@ void CQMSprite::doClickEvent() {
     if (item->getStopModifier()->boolValue()) stopAllActions();
     const std::string& link = item->getLinkName()->getString();
     if (!link.empty()) {
-        if (auto* linked = dynamic_cast<CQMSprite*>(COrinSence::getDecorationObjects()->objectForKey(link)))
+        if (auto* linked = dynamic_cast<CQMSprite*>(CSpriteNames::activeDecorations()->objectForKey(link)))
             linked->doClickEvent();
     }
     // Each play runs its own copy: a tap while the previous copy still runs must not restart it.

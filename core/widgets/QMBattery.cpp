@@ -1,6 +1,6 @@
 #include "core/widgets/QMBattery.h"
 
-#include "core/host/CTaskManager.h"
+#include "core/services/CBatteryState.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/base/Log.h"
@@ -94,9 +94,9 @@ int QMBattery::frameIndexForLevel(int level, int frameCount) {
 void QMBattery::onUpdate(float) {
     // Without a picture there is nothing to show and nothing to animate.
     if (!m_pSprite || !m_pFrames || m_pFrames->count() == 0) return;
-    CTaskManager* tasks = CTaskManager::shareTaskManager();
-    const int level = tasks->getBattaryLevel();
-    const bool charging = tasks->isCharging();
+    const CBatteryState& battery = CBatteryState::shared();
+    const int level = battery.getLevel();
+    const bool charging = battery.isCharging();
     if (charging) {
         if (!m_bChargingShown && m_pChargingAction) {
             m_pSprite->runAction(m_pChargingAction.get());

@@ -2,7 +2,7 @@
 // The battery gauge of a theme resource: one grid picture cut into col × row frames, row by
 // row. While the device is not charging it shows the frame for the level (frame k for levels
 // k × 100 / n up to below (k + 1) × 100 / n, the last one from 100 up); while charging it
-// loops over all frames. It polls the task manager's battery state once a second.
+// loops over all frames. It polls the battery state the host reported (CBatteryState) once a second.
 #include "engine/base/Array.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"

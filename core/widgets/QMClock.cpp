@@ -1,7 +1,7 @@
 #include "core/widgets/QMClock.h"
 
+#include "engine/TimeOfDay.h"
 #include "engine/nodes/LabelAtlas.h"
-#include "engine/platform/TimeOfDay.h"
 
 #include <cstdio>
 #include <limits>

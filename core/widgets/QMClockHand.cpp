@@ -1,6 +1,6 @@
 #include "core/widgets/QMClockHand.h"
 
-#include "engine/platform/TimeOfDay.h"
+#include "engine/TimeOfDay.h"
 
 namespace {
 constexpr const char* kUpdateKey = "QMClockHand::MutUpdate";

@@ -1,12 +1,12 @@
 #include "core/widgets/QMDate.h"
 
-#include "core/host/CHostServices.h"
+#include "core/services/CHostServices.h"
 #include "engine/Director.h"
+#include "engine/TimeOfDay.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/LayerColor.h"
-#include "engine/platform/TimeOfDay.h"
 
 #include <cstdio>
 

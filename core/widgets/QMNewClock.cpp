@@ -1,10 +1,10 @@
 #include "core/widgets/QMNewClock.h"
 
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/widgets/QMClock.h"
+#include "engine/TimeOfDay.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/LabelAtlas.h"
-#include "engine/platform/TimeOfDay.h"
 
 namespace {
 

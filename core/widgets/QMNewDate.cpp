@@ -1,9 +1,9 @@
 #include "core/widgets/QMNewDate.h"
 
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/widgets/QMDate.h"
+#include "engine/TimeOfDay.h"
 #include "engine/nodes/LabelTTF.h"
-#include "engine/platform/TimeOfDay.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "core/widgets/QMWeather.h"
 
-#include "core/host/CHostServices.h"
+#include "core/services/CHostServices.h"
 #include "engine/Director.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"

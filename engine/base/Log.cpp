@@ -6,7 +6,7 @@
 #include <string>
 
 #ifdef __ANDROID__
-#include "engine/platform/AndroidLog.h"
+#include "engine/base/detail/AndroidLog.h"
 #endif
 
 namespace eng {

@@ -1,9 +1,9 @@
 #pragma once
 // A director with a headless view of a phone screen for scene-builder tests: the visible size is
 // the view's frame, the design size holder starts over and the registries are emptied.
-#include "core/scene/CInfoManager.h"
 #include "core/scene/COrinSence.h"
 #include "core/scene/QMMultiSprite.h"
+#include "core/services/CInfoManager.h"
 #include "engine/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"

@@ -1,7 +1,7 @@
 // themecore --time and --battery: the clock of the lock screen shows the given moment, the
 // battery state reaches the task manager, and bad values are usage errors naming the option.
 #include "core/host/CTaskManager.h"
-#include "engine/platform/TimeOfDay.h"
+#include "engine/TimeOfDay.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ImageCompare.h"
 #include "tools/themecore/Commands.h"

@@ -2,9 +2,9 @@
 // LEVEL[,charging]: the moment the clocks show (local time, TZ honoured; it then runs on with
 // the frames) and the battery state the host would report through "BatteryChange".
 #include "core/host/CTaskManager.h"
+#include "engine/TimeOfDay.h"
 #include "engine/base/Array.h"
 #include "engine/base/Value.h"
-#include "engine/platform/TimeOfDay.h"
 #include "tools/themecore/CommandLine.h"
 
 #include <cstdint>

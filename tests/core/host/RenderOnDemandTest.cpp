@@ -5,9 +5,9 @@
 #include "core/host/TextureExport.h"
 #include "core/scene/COrinSence.h"
 #include "core/widgets/QMNewClock.h"
+#include "engine/TimeOfDay.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Scene.h"
-#include "engine/platform/TimeOfDay.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/Fixtures.h"
 

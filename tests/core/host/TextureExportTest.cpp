@@ -6,9 +6,9 @@
 #include "core/host/TextureExport.h"
 #include "engine/Director.h"
 #include "engine/nodes/LayerColor.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/GLView.h"
-#include "engine/render/RenderTexture.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

@@ -1,7 +1,7 @@
 // The scene builder: what GeneralSence reads, the order BuildSence puts nodes on the layer, the
 // lock types, and themes with broken parts.
-#include "core/scene/CInfoManager.h"
 #include "core/scene/COrinSence.h"
+#include "core/services/CInfoManager.h"
 #include "core/unlock/CCLinkingLayer.h"
 #include "core/unlock/CCNumberLayer.h"
 #include "core/unlock/QMUnlockSprite.h"

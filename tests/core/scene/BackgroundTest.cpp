@@ -1,8 +1,8 @@
 // The "bg" section: single pictures, cycling sequences, sprite backgrounds and the video
 // placeholder.
 #include "core/scene/COrinSence.h"
-#include "core/scene/Layout.h"
 #include "core/scene/QMBackgroundSprite.h"
+#include "core/services/Layout.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"

@@ -2,7 +2,7 @@
 // order, ".plist" scale and position types, the touch effect a later item wins, and which text
 // item becomes "myText".
 #include "core/scene/COrinSence.h"
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/text/CLabelBase.h"
 #include "core/text/CQuelmTextMgr.h"
 #include "core/touch/CQMTouchMgr.h"

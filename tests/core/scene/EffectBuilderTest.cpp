@@ -2,7 +2,7 @@
 // of settings of the resulting particle system, the failures that build nothing, and a seeded
 // system stepped to a fixed time against closed-form values.
 #include "core/scene/COrinSence.h"
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "engine/particles/ParticleSystemQuad.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SceneFixture.h"

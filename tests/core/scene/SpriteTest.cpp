@@ -1,8 +1,8 @@
 // Sprites from sprite directories: kinds, grid frames cut row by row with per-frame delays in
 // milliseconds, composite parts and click items.
 #include "core/scene/COrinSence.h"
-#include "core/scene/Layout.h"
 #include "core/scene/QMMultiSprite.h"
+#include "core/services/Layout.h"
 #include "core/widgets/CQMAnimationNode.h"
 #include "core/widgets/CQMSprite.h"
 #include "core/widgets/HourHand.h"

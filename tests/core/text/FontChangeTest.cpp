@@ -2,7 +2,7 @@
 // "myText" label, updates it in place when the style stays, replaces it when the style changes,
 // and tells the listener where the label is, as "%0.2f" fractions (x, then 1 − y).
 #include "core/host/CTaskInfo.h"
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/text/CColorChangeLabel.h"
 #include "core/text/CFadeChangeLabel.h"
 #include "core/text/CFontChange.h"

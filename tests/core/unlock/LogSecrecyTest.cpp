@@ -1,7 +1,7 @@
 // What the log sees of a pattern and a PIN unlock: every line written from the moment the
 // control enters the stage until the host is asked to unlock, wrong attempts included, is
 // searched for the digits of the codes. None may appear, not even one.
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/unlock/CCLinkingLayer.h"
 #include "core/unlock/CCNumberLayer.h"
 #include "tests/core/unlock/UnlockFixture.h"

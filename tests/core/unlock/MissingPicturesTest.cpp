@@ -1,7 +1,7 @@
 // Unlock controls whose packaged pictures are missing: the pattern layer without its dot
 // picture stays empty but still takes touches and never unlocks on them; the keypad builds the
 // keys it has pictures for, and those still work.
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/unlock/CCLinkingLayer.h"
 #include "core/unlock/CCNumberLayer.h"
 #include "engine/platform/FileUtils.h"

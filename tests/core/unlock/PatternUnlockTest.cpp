@@ -1,7 +1,7 @@
 // The pattern unlock driven by scripted touches: drawn paths against the host's stored pattern,
 // the wrong state and the retry, the host calls in order, cancelled touches, the switch to the
 // PIN keypad and a stored pattern the host does not have.
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/unlock/CCLinkNode.h"
 #include "core/unlock/CCLinkingLayer.h"
 #include "core/unlock/CCNumberLayer.h"

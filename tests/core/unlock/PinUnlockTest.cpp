@@ -2,7 +2,7 @@
 // wrong, delete, cancel, more presses than four, no PIN, no host method), the lock-out after a
 // wrong PIN, the indicator, and lock type 2's pattern layer coming back after a right PIN.
 #include "core/scene/COrinSence.h"
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/unlock/CCCancelNode.h"
 #include "core/unlock/CCCodeHintNode.h"
 #include "core/unlock/CCLinkingLayer.h"

@@ -1,6 +1,6 @@
 // The ordinary unlock's pull handle: release points around the pull box edge (inside, on, just
 // outside) against unlocking, the handle's hit square, its way back home and the hint.
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/unlock/CCOrdinaryLayer.h"
 #include "core/unlock/CCQMPullUnlock.h"
 #include "engine/nodes/Sprite.h"

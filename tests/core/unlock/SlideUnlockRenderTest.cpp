@@ -2,11 +2,11 @@
 // picture, with probes placed from the layout: the digit cells of the clock atlas (81 × 131,
 // scaled 0.8 × s), the date band, the handle and the right target.
 #include "core/scene/COrinSence.h"
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "engine/Director.h"
+#include "engine/TimeOfDay.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scene.h"
-#include "engine/platform/TimeOfDay.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/RequiredFonts.h"

@@ -2,7 +2,7 @@
 // release thresholds (strict on both sides), moves beyond the track, the zone pictures and the
 // vibration re-arming, with the host calls recorded in the order they are made.
 #include "core/scene/COrinSence.h"
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/unlock/QMUnlockSprite.h"
 #include "core/widgets/QMClock.h"
 #include "core/widgets/QMDate.h"

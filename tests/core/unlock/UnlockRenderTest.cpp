@@ -4,10 +4,10 @@
 // at the dot and key places of the layout tables: normal, lit and error dots, the white lines
 // and rubber band, the red lines, normal and pressed keys, the code indicator.
 #include "core/scene/COrinSence.h"
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "engine/Director.h"
+#include "engine/TimeOfDay.h"
 #include "engine/nodes/Scene.h"
-#include "engine/platform/TimeOfDay.h"
 #include "engine/render/Renderer.h"
 #include "tests/core/unlock/FakeHost.h"
 #include "tests/support/ImageCompare.h"

@@ -2,7 +2,7 @@
 // the ordinary layer is there to be asked for; and a whole lock-type-2 round on the stage:
 // switch to the keypad, the right PIN, the pattern layer back in place.
 #include "core/scene/COrinSence.h"
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/unlock/CCLinkingLayer.h"
 #include "core/unlock/CCNumberLayer.h"
 #include "core/unlock/CCOrdinaryLayer.h"

@@ -1,7 +1,7 @@
 // The clock and date widgets against pinned local times: the texts, the digits the atlases
 // draw, the hand angles, the refresh period of each widget and the dialog requests of taps.
 #include "core/scene/COrinSence.h"
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 #include "core/widgets/HourHand.h"
 #include "core/widgets/MinuteHand.h"
 #include "core/widgets/QMClock.h"

@@ -1,11 +1,11 @@
 #pragma once
 // Widgets on the stage of a headless 1080 × 1920 phone screen, with the local time pinned (the
 // test main sets TZ=UTC) and the host's static calls recorded in order.
-#include "core/host/CHostServices.h"
+#include "core/services/CHostServices.h"
 #include "engine/Director.h"
+#include "engine/TimeOfDay.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Scene.h"
-#include "engine/platform/TimeOfDay.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/render/DrawPrimitives.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "tests/engine/render/RenderTestUtil.h"
 #include "tests/support/GLTestContext.h"

@@ -2,12 +2,12 @@
 // runs (state cache, shaders, primitives, textures) the same frame must come out again, with
 // textures from files and textures made in memory alike.
 #include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/render/DrawPrimitives.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"

@@ -1,10 +1,10 @@
 // Test hooks for the JVM tests: the JniHelper round trip, queue inspection, log capture and the
 // tasks no entry point queues. Built as its own library next to the real one, whose singletons
 // it shares.
-#include "core/host/CHostServices.h"
 #include "core/host/CTaskManager.h"
 #include "core/host/JniEntryPoints.h"
 #include "core/host/RendererHost.h"
+#include "core/services/CHostServices.h"
 #include "core/unlock/CCLinkingLayer.h"
 #include "core/unlock/CCNumberLayer.h"
 #include "engine/Director.h"

@@ -1,12 +1,12 @@
 #include "tools/themecore/preview/PreviewTimeline.h"
 
 #include "engine/Director.h"
+#include "engine/TimeOfDay.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
-#include "engine/platform/TimeOfDay.h"
 #include "tools/themecore/ThemeScene.h"
 #include "tools/themecore/preview/PreviewLog.h"
 

@@ -1,6 +1,6 @@
 // Placement and scale helpers on the phone screens themes meet, and on a landscape frame.
-#include "core/scene/CInfoManager.h"
-#include "core/scene/Layout.h"
+#include "core/services/CInfoManager.h"
+#include "core/services/Layout.h"
 #include "engine/nodes/Node.h"
 #include "tests/support/SceneFixture.h"
 

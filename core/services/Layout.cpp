@@ -1,4 +1,4 @@
-#include "core/scene/Layout.h"
+#include "core/services/Layout.h"
 
 #include "engine/Director.h"
 #include "engine/base/Log.h"
@@ -19,8 +19,12 @@ eng::Vec2 toUI(eng::Vec2 glPoint) {
 }
 
 // The larger / smaller of two ratios; a tie gives the second.
-float larger(float first, float second) { return first > second ? first : second; }
-float smaller(float first, float second) { return first < second ? first : second; }
+float larger(float first, float second) {
+    return first > second ? first : second;
+}
+float smaller(float first, float second) {
+    return first < second ? first : second;
+}
 
 }  // namespace
 
@@ -117,7 +121,8 @@ void handleSpriteScale(float s, eng::Node* sprite, float x, float y) {
     if (!sprite) return;
     eng::Size content = sprite->getContentSize();
     eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-    ENG_LOG_DEBUG(kTag, "handleSpriteScale content %f x %f, scale %f, at %f, %f", content.width, content.height, s, x, y);
+    ENG_LOG_DEBUG(kTag, "handleSpriteScale content %f x %f, scale %f, at %f, %f", content.width,
+                  content.height, s, x, y);
     if (s * content.width < visible.width && s * content.height < visible.height) {
         sprite->setAnchorPoint({0, 1});
         sprite->setPosition(qmp(x, y));

@@ -1,4 +1,4 @@
-#include "engine/platform/TimeOfDay.h"
+#include "engine/TimeOfDay.h"
 
 #include "engine/Director.h"
 #include "engine/platform/Time.h"

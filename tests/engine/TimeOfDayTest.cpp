@@ -1,8 +1,8 @@
 // The widgets' local time: reading "YYYY-MM-DDTHH:MM:SS" in the process's zone, and a pinned
 // moment that runs on with the director's scene time.
 #include "engine/Director.h"
+#include "engine/TimeOfDay.h"
 #include "engine/platform/Time.h"
-#include "engine/platform/TimeOfDay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/RenderTexture.h"
+#include "engine/nodes/RenderTexture.h"
 
 #include "engine/Director.h"
 #include "engine/base/AutoreleasePool.h"

@@ -1,4 +1,4 @@
-#include "core/scene/CInfoManager.h"
+#include "core/services/CInfoManager.h"
 
 namespace {
 CInfoManager* g_infoManager = nullptr;

@@ -3,7 +3,7 @@
 // A plain singleton created on first use; release() starts over with the initial values.
 
 class CInfoManager {
-public:
+  public:
     static CInfoManager* shareInfoManager();
     static void release();
 
@@ -14,7 +14,7 @@ public:
     // The larger of screen width / design width and screen height / design height (the second on a tie).
     float getScaleRatio(float designWidth, float designHeight) const;
 
-private:
+  private:
     CInfoManager() = default;
 
     static constexpr int kInitialWidth = 480;

@@ -1,4 +1,4 @@
-#include "engine/platform/AndroidLog.h"
+#include "engine/base/detail/AndroidLog.h"
 
 #ifdef __ANDROID__
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/host/CHostServices.h"
+#include "core/services/CHostServices.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/JniHelper.h"

@@ -1,7 +1,7 @@
 // Host calls where the host has no such class or method (here: no VM at all): the void calls do
 // nothing, the string call gives "...", the boolean call false, and nothing is thrown or logged
 // as an error.
-#include "core/host/CHostServices.h"
+#include "core/services/CHostServices.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

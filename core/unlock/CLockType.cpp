@@ -1,0 +1,3 @@
+#include "core/unlock/CLockType.h"
+
+int CLockType::s_lastBuilt = CLockType::kSlide;
