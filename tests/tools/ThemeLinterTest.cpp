@@ -162,6 +162,27 @@ TEST(ThemeLinter, EachMistakeHasItsMessageAtItsLine) {
         {"reverse-case",
          {{"fish/swim.xml", modifierWith("<modify type=\"FadeIn\" pDuration=\"1\" pReverse=\"True\"/>")}},
          {"fish/swim.xml:3: error: 'True' for pReverse is not 'true': letter case counts"}},
+        {"visible-words",
+         {{"clock/Sprite.xml",
+           "<sprite type=\"Senior\">\n  <res>\n"
+           "    <item src=\"face.png\" visible=\"no\"/>\n"
+           "    <item src=\"face.png\" visible=\"False\"/>\n"
+           "    <item src=\"hand.png\" visible=\"True\"/>\n  </res>\n</sprite>\n"}},
+         {"clock/Sprite.xml:4: error: 'False' for visible is not 'false': letter case counts",
+          "clock/Sprite.xml:3: warning: 'no' for visible reads as on: only 'false' is off",
+          "clock/Sprite.xml:5: warning: 'True' for visible is not 'true': letter case counts"}},
+        {"flag-case-that-keeps-its-meaning",
+         {{"fish/swim.xml", modifierWith("<modify type=\"FadeIn\" pDuration=\"1\" pReverse=\"FALSE\"/>")}},
+         {"fish/swim.xml:3: warning: 'FALSE' for pReverse is not 'false': letter case counts"}},
+        {"click-animation-grid",
+         {{"fish/Sprite.xml",
+           "<sprite type=\"Animated\">\n  <res><item src=\"strip.png\" col=\"5\" row=\"1\"/></res>\n"
+           "  <click>\n    <event type=\"animation\" firstIndex=\"2\" lastIndex=\"7\"/>\n  </click>\n"
+           "</sprite>\n"}},
+         {"fish/Sprite.xml:2: warning: the picture 'strip.png' is 16x4: it does not divide into 5 columns "
+          "and 1 row",
+          "fish/Sprite.xml:4: warning: lastIndex 7 is past the last of the 5 cells: the frames stop there",
+          "fish/swim.xml:0: warning: unused file: nothing in the theme names it"}},
         {"modifier-type",
          {{"fish/swim.xml", modifierWith("<modify type=\"MoveBymodfy\" pDuration=\"1\"/>")}},
          {"fish/swim.xml:3: error: unknown modifier type 'MoveBymodfy' (did you mean 'MoveBymodify'?): no "

@@ -313,15 +313,20 @@ class SchemaCheck {
 
     void checkFlag(unsigned long line, const std::string& name, const std::string& value) {
         if (value.empty() || value == "true" || value == "false") return;
+        // "visible" is the one flag that is on unless it says exactly "false".
+        const bool onUnlessFalse = name == "visible";
+        // A slip of letter case is an error only where it loses what the author meant.
         for (std::string_view word : {"true", "false"}) {
             if (themeNameEquals(value, word)) {
                 report_(
-                    line, true,
+                    line, (word == "false") == onUnlessFalse,
                     inQuotes(value) + " for " + name + " is not " + inQuotes(word) + ": letter case counts");
                 return;
             }
         }
-        report_(line, false, inQuotes(value) + " for " + name + " reads as off: only 'true' is on");
+        report_(line, false,
+                inQuotes(value) + " for " + name +
+                    (onUnlessFalse ? " reads as on: only 'false' is off" : " reads as off: only 'true' is on"));
     }
 
     void checkGridSize(unsigned long line, const std::string& name, const std::string& value) {

@@ -281,33 +281,33 @@ void ThemeLinter::lintModifier(const std::string& base, const std::string& name,
     }
 }
 
-void ThemeLinter::lintGrid(const std::string& file, const LintDocument& document, std::size_t index,
-                           const Picture& picture, bool range) {
-    const LintElement& e = document.elements()[index];
-    const Place at{file, e.line};
-    const int columns = wholeValue(e, "col");
-    const int rows = wholeValue(e, "row");
+long long ThemeLinter::lintGrid(const Place& at, const LintElement& item, const Picture& picture) {
+    const int columns = wholeValue(item, "col");
+    const int rows = wholeValue(item, "row");
     if (columns < 1 || rows < 1) {
         report(at, true,
                "a grid of " + std::to_string(columns) + "x" + std::to_string(rows) + " cells has no frame");
-        return;
+        return 0;
     }
     const long long cells = static_cast<long long>(columns) * rows;
     if (cells > kMaxGridCells) {
         report(at, true,
                "a grid of " + std::to_string(cells) + " cells is over the limit of " +
                    std::to_string(kMaxGridCells));
-        return;
+        return 0;
     }
     if (picture.width % columns != 0 || picture.height % rows != 0) {
         report(at, false,
-               "the picture " + inQuotes(e.value("src")) + " is " + std::to_string(picture.width) + "x" +
+               "the picture " + inQuotes(item.value("src")) + " is " + std::to_string(picture.width) + "x" +
                    std::to_string(picture.height) + ": it does not divide into " +
                    counted(columns, "column") + " and " + counted(rows, "row"));
     }
-    if (!range) return;
-    const int first = wholeValue(e, "firstIndex");
-    const int last = wholeValue(e, "lastIndex");
+    return cells;
+}
+
+void ThemeLinter::lintFrameRange(const Place& at, const LintElement& item, long long cells) {
+    const int first = wholeValue(item, "firstIndex");
+    const int last = wholeValue(item, "lastIndex");
     if (first == 0 && last == 0) return;
     if (first > last) {
         report(at, true,
@@ -346,7 +346,8 @@ void ThemeLinter::lintSpriteDirectory(const std::string& base, const std::string
 
     std::size_t items = 0;
     bool clickSeen = false;
-    Picture grid;
+    // Cells of the Animated sprite's grid, which its click animations play from.
+    long long gridCells = 0;
     bool gridRead = false;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const LintElement& e = elements[i];
@@ -368,10 +369,13 @@ void ThemeLinter::lintSpriteDirectory(const std::string& base, const std::string
                 Picture picture;
                 const bool framed = animated || (senior && (as == "Animated" || as == "Battery"));
                 if (!lintPicture(directory, e.value("src"), at, &picture)) break;
-                if (framed) lintGrid(file, *document, i, picture, as != "Battery");
-                if (animated) {
-                    grid = picture;
-                    gridRead = true;
+                if (framed) {
+                    const long long cells = lintGrid(at, e, picture);
+                    if (cells > 0 && as != "Battery") lintFrameRange(at, e, cells);
+                    if (animated) {
+                        gridCells = cells;
+                        gridRead = true;
+                    }
                 }
                 if (senior) {
                     if (!e.value("modify").empty()) lintModifier(directory, e.value("modify"), at);
@@ -417,8 +421,8 @@ void ThemeLinter::lintSpriteDirectory(const std::string& base, const std::string
                 if (clickType == "animation" || clickType == "both") {
                     if (!animated || !gridRead) {
                         report(at, true, "a click animation needs an Animated sprite's grid picture");
-                    } else {
-                        lintGrid(file, *document, i, grid, true);
+                    } else if (gridCells > 0) {
+                        lintFrameRange(at, e, gridCells);
                     }
                 }
                 break;

@@ -20,6 +20,7 @@
 namespace themecore {
 
 class LintDocument;
+struct LintElement;
 
 class ThemeLinter {
   public:
@@ -57,8 +58,10 @@ class ThemeLinter {
     void lintEffectDirectory(const std::string& directory, const Place& namedAt);
     void lintPlist(const std::string& base, const std::string& name, const Place& namedAt);
     void lintModifier(const std::string& base, const std::string& name, const Place& namedAt);
-    void lintGrid(const std::string& file, const LintDocument& document, std::size_t index,
-                  const Picture& picture, bool range);
+    // The cells of the grid an item cuts its picture into, 0 when it makes no frame.
+    long long lintGrid(const Place& at, const LintElement& item, const Picture& picture);
+    // The frames an item plays (firstIndex to lastIndex) out of a grid of that many cells.
+    void lintFrameRange(const Place& at, const LintElement& item, long long cells);
     void lintFontName(const std::string& base, const std::string& name, const Place& at);
     void lintNamesAcrossFiles();
     void lintUnused();
