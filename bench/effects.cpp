@@ -14,6 +14,7 @@
 #include "engine/particles/ParticleSystemQuad.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/render/ForwardingRenderBackend.h"
 #include "engine/render/Renderer.h"
 
 #include <benchmark/benchmark.h>
@@ -116,18 +117,19 @@ BENCHMARK(BM_RippleStep)
     ->Arg(kRipples)
     ->Unit(benchmark::kMicrosecond);
 
-// Counts the GL draw calls of a frame: every batch the renderer flushes and every direct draw
-// a node reports.
-struct DrawCallCounter : eng::Renderer::Observer {
+// Counts the GL draw calls of a frame on their way to the device: one per quad draw (split
+// where 16-bit indices end), one per run of a mesh.
+struct DrawCallCounter final : eng::ForwardingRenderBackend {
+    DrawCallCounter() : ForwardingRenderBackend(eng::Renderer::getInstance().backend()) {}
     unsigned long long calls = 0;
-    void quadsFlushed(eng::Texture2D*, eng::GLProgram*, eng::BlendFunc, const eng::V3F_C4B_T2F_Quad*,
-                      std::size_t) override {
-        ++calls;
+    void drawQuads(const eng::QuadDraw& draw) override {
+        ForwardingRenderBackend::drawQuads(draw);
+        calls += (draw.count + kMaxQuadsPerDraw - 1) / kMaxQuadsPerDraw;
     }
-    void directDraw(const eng::Renderer::DirectDraw&, const eng::Mat4&) override { ++calls; }
-    void cleared(GLbitfield, const eng::Color4F&) override {}
-    void targetPushed(const eng::Renderer::RenderTarget&) override {}
-    void targetPopped() override {}
+    void drawMesh(const eng::MeshDraw& draw) override {
+        ForwardingRenderBackend::drawMesh(draw);
+        calls += draw.indices ? 1 : draw.runs;
+    }
 };
 
 // The surface drawn into the 270 × 480 frame: at rest (no live ripple: one quad through the
@@ -159,13 +161,13 @@ void rippleDraw(benchmark::State& state, bool live) {
     // The first frame makes the GL buffers.
     frame();
     DrawCallCounter counter;
-    renderer.setObserver(&counter);
+    renderer.setBackend(&counter);
     renderer.resetDrawCallCount();
     const unsigned long long before = benchsupport::allocationCount();
     for (auto _ : state) frame();
     state.counters["allocs/frame"] = benchmark::Counter(double(benchsupport::allocationCount() - before),
                                                         benchmark::Counter::kAvgIterations);
-    renderer.setObserver(nullptr);
+    renderer.setBackend(&counter.next());
     state.counters["draws/frame"] =
         benchmark::Counter(double(renderer.drawCallCount()), benchmark::Counter::kAvgIterations);
     state.counters["glDraws/frame"] =

@@ -24,7 +24,6 @@
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
-#include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -167,7 +166,6 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
         // that passes which run on ticks (label styles, grid rounds) come in their share.
         recording.start();
         for (int i = 0; i < kRecordedFrames; ++i) {
-            recording.beginFrame();
             director->stepFrame(kFrameTime);
             recording.endFrame(renderer.drawCallCount());
         }
@@ -187,7 +185,7 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
         // Every recorded frame once, so that the replay's targets hold what later frames sample.
         for (int i = 0; i < kRecordedFrames; ++i) replay.frame(std::size_t(i));
         glFinish();
-        eng::GLStateCache::getInstance().invalidate();
+        renderer.backend().forgetState();
 
         const char* traceCount = std::getenv("THEMECORE_BENCH_TRACE_ALLOC");
         g_tracesLeft = traceCount ? std::max(1, std::atoi(traceCount)) : 0;
@@ -217,8 +215,8 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
             replay.frame(std::size_t(frames - 1));
             glFinish();
             replaySeconds += seconds(start);
-            // The engine's GL state cache does not know what the replay bound.
-            eng::GLStateCache::getInstance().invalidate();
+            // The engine's back end does not know what the replay bound.
+            renderer.backend().forgetState();
         }
         textures = textureBytesSince(liveBefore);
         peak = peakRss();
@@ -249,8 +247,8 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
     state.counters["quads"] = recording.quadsPerFrame();
     state.counters["meshes"] = recording.directDrawsPerFrame();
     state.counters["offscreen"] = recording.offscreenOpsPerFrame();
-    // Draws of the recorded frames the recording does not hold: direct GL drawing that does not
-    // report itself to the renderer's observer, which the replay therefore leaves out.
+    // Draws the engine counted in the recorded frames that the recording does not hold, which
+    // the replay therefore leaves out.
     state.counters["uncovered"] = recording.uncoveredPerFrame();
     state.counters["engine_ms"] = perFrame(engineSeconds) * 1e3;
     state.counters["replay_ms"] = perFrame(replaySeconds) * 1e3;

@@ -8,10 +8,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Time.h"
-#include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
-
-#include <GLES2/gl2.h>
 
 #include <algorithm>
 
@@ -82,12 +79,7 @@ void Director::setGLDefaultValues() {
     if (!view_) return;
     // A new or restored context has lost the picture.
     setNeedsRedraw();
-    glDisable(GL_DEPTH_TEST);
-    // Called for a new or restored context too: the cache forgets what it believed first, and
-    // the blend goes through it so that both agree.
-    GLStateCache::getInstance().invalidate();
-    GLStateCache::getInstance().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glClearColor(0, 0, 0, 1);
+    Renderer::getInstance().backend().resetState();
     setProjection2D();
 }
 
@@ -265,9 +257,7 @@ bool Director::drawScene(float dt, bool onDemand) {
             view_->bindDefaultFramebuffer();
             // Set every frame: the frame size or design resolution may have changed since.
             setProjection2D();
-            // Colour only: nothing draws with the depth test, and clearing the depth buffer as
-            // well cost a tenth of a simple frame's fill on the software GL.
-            glClear(GL_COLOR_BUFFER_BIT);
+            renderer.beginWindowFrame();
         }
         if (runningScene_) runningScene_->visit();
     }

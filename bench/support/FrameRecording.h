@@ -1,48 +1,54 @@
 #pragma once
-// What a run of director frames sent to the GL, pass by pass and in order, as the renderer's
-// observer saw it: quad batches, direct draws of meshes and primitives (as their vertex data),
-// clears, and off-screen targets begun and ended (render textures, grid captures). A frame
-// replay draws it again with plain GL; the counts tell how much of the frames it covers.
+// What a run of director frames sent to the device, pass by pass and in order: a back end of
+// the renderer that hands everything on to the one it was put in front of and keeps quad
+// batches, meshes and primitives (as their vertex data), clears, and where drawing went
+// (off-screen targets: render textures, grid captures; or the window). A frame replay draws it
+// again with plain GL; the counts tell how much of the frames it covers.
 //
 // Textures drawn with are held, so a replay can use them after the engine let them go; clear()
 // lets go of them.
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/ForwardingRenderBackend.h"
 #include "engine/render/Texture2D.h"
 
-#include <GLES2/gl2.h>
-
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
 namespace benchsupport {
 
-class FrameRecording : public eng::Renderer::Observer {
+class FrameRecording final : public eng::ForwardingRenderBackend {
   public:
-    // An off-screen target, known by the GL texture its framebuffer draws into.
+    // Records in front of the renderer's back end as it is now.
+    FrameRecording();
+    ~FrameRecording() override;
+
+    // An off-screen target, known by the device's name of the texture it draws into.
     struct Target {
-        GLuint engineTexture = 0;
+        unsigned engineTexture = 0;
         int width = 0, height = 0;
-        eng::Texture2D::PixelFormat format = eng::Texture2D::PixelFormat::RGBA8888;
+        eng::PixelFormat format = eng::PixelFormat::RGBA8888;
     };
-    enum class OpKind { Clear, PushTarget, PopTarget, Quads, Draw };
+    // Target ops name the window with this index.
+    static constexpr std::size_t kWindow = SIZE_MAX;
+    enum class OpKind { Clear, Target, Quads, Draw };
     struct Op {
         OpKind kind = OpKind::Quads;
         // Clear.
-        GLbitfield mask = 0;
+        bool depth = false;
         eng::Color4F color;
-        // PushTarget: an index into targets(), and the viewport in it.
-        std::size_t target = 0;
-        GLint viewport[4] = {0, 0, 0, 0};
+        // Target: an index into targets() (or kWindow), and the viewport in it.
+        std::size_t target = kWindow;
+        int viewport[4] = {0, 0, 0, 0};
         // Quads and Draw. Vertices are the frame's, from firstVertex; a Quads op has 4 a quad
         // and uses the shared quad indices, a Draw op its own indices (indexCount > 0) or none.
         eng::RefPtr<eng::Texture2D> texture;
         eng::BlendFunc blend;
         eng::Mat4 mvp;
-        GLenum mode = GL_TRIANGLES;
+        eng::Primitive primitive = eng::Primitive::Triangles;
         std::size_t firstVertex = 0, vertexCount = 0;
         std::size_t firstIndex = 0, indexCount = 0;
         float pointSize = 1, lineWidth = 1;
@@ -50,16 +56,16 @@ class FrameRecording : public eng::Renderer::Observer {
     };
     struct Frame {
         std::vector<eng::V3F_C4B_T2F> vertices;
-        std::vector<GLushort> indices;
+        std::vector<uint16_t> indices;
         std::vector<Op> ops;
-        // Draw calls the engine counted in this frame, and those of them the observer saw.
+        // Draw calls the engine counted in this frame, and those of them the recording saw.
         unsigned int engineDraws = 0, observedDraws = 0;
     };
 
-    // Observes the renderer from here on; each beginFrame .. endFrame pair is one frame.
+    // Puts the recording in as the renderer's back end, and takes it out again; each window
+    // frame the director begins in between is one recorded frame.
     void start();
     void stop();
-    void beginFrame();
     void endFrame(unsigned int engineDrawCalls);
 
     const std::vector<Frame>& frames() const { return frames_; }
@@ -73,26 +79,27 @@ class FrameRecording : public eng::Renderer::Observer {
     double quadsPerFrame() const;
     double offscreenOpsPerFrame() const;
     double directDrawsPerFrame() const;
-    // Draws the engine made that the recording does not hold (direct GL drawing that does not
-    // report itself).
+    // Draws the engine counted that the recording does not hold.
     double uncoveredPerFrame() const;
 
-    void quadsFlushed(eng::Texture2D* texture, eng::GLProgram* program, eng::BlendFunc blend,
-                      const eng::V3F_C4B_T2F_Quad* quads, std::size_t count) override;
-    void directDraw(const eng::Renderer::DirectDraw& draw, const eng::Mat4& mvp) override;
-    void cleared(GLbitfield mask, const eng::Color4F& color) override;
-    void targetPushed(const eng::Renderer::RenderTarget& target) override;
-    void targetPopped() override;
+    void beginFrame() override;
+    void bindTarget(const eng::TargetBinding& target) override;
+    void clear(const eng::Color4F& color, bool depth) override;
+    void drawQuads(const eng::QuadDraw& draw) override;
+    void drawMesh(const eng::MeshDraw& draw) override;
 
   private:
+    bool recording() const { return recording_ && !frames_.empty(); }
     Frame& current() { return frames_.back(); }
-    std::size_t targetFor(GLuint engineTexture, int width, int height);
+    std::size_t targetFor(const eng::Texture2D& texture);
+    // Appends one Draw op of the mesh's vertices [first, first + count).
+    void recordMesh(const eng::MeshDraw& draw, std::size_t first, std::size_t count);
 
     std::vector<Frame> frames_;
     std::vector<Target> targets_;
-    // Targets begun and not ended, innermost last.
-    std::vector<std::size_t> open_;
     bool recording_ = false;
+    // Whether drawing goes into an off-screen target now.
+    bool offscreen_ = false;
     std::size_t quads_ = 0, offscreenOps_ = 0, directDraws_ = 0;
 };
 

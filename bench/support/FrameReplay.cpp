@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 
 namespace benchsupport {
 
 namespace {
 
-// 16-bit indices reach 65536 vertices: 16384 quads per draw call.
-constexpr std::size_t kMaxQuadsPerDraw = 65536 / 4;
+constexpr std::size_t kMaxQuadsPerDraw = eng::RenderBackend::kMaxQuadsPerDraw;
 constexpr GLuint kPosition = 0, kColor = 1, kTexCoord = 2;
 constexpr GLsizei kStride = sizeof(eng::V3F_C4B_T2F);
 
@@ -32,16 +30,16 @@ GLuint compile(GLenum type, const char* source) {
     return shader;
 }
 
-void formatOf(eng::Texture2D::PixelFormat format, GLenum& glFormat, GLenum& type) {
+void formatOf(eng::PixelFormat format, GLenum& glFormat, GLenum& type) {
     type = GL_UNSIGNED_BYTE;
     switch (format) {
-        case eng::Texture2D::PixelFormat::RGB888:
+        case eng::PixelFormat::RGB888:
             glFormat = GL_RGB;
             return;
-        case eng::Texture2D::PixelFormat::A8:
+        case eng::PixelFormat::A8:
             glFormat = GL_ALPHA;
             return;
-        case eng::Texture2D::PixelFormat::RGBA8888:
+        case eng::PixelFormat::RGBA8888:
             break;
     }
     glFormat = GL_RGBA;
@@ -210,30 +208,20 @@ unsigned int FrameReplay::frame(std::size_t index) {
     glEnableVertexAttribArray(kTexCoord);
     glActiveTexture(GL_TEXTURE0);
 
-    // Open targets, innermost last: the op that began each (its target and viewport).
-    const FrameRecording::Op* open[16];
-    std::size_t depth = 0;
     GLuint current = 0;
     for (const FrameRecording::Op& op : frame.ops) {
         switch (op.kind) {
             case FrameRecording::OpKind::Clear:
                 glClearColor(op.color.r, op.color.g, op.color.b, op.color.a);
-                glClear(op.mask);
+                glClear(GL_COLOR_BUFFER_BIT | (op.depth ? GL_DEPTH_BUFFER_BIT : 0));
                 continue;
-            case FrameRecording::OpKind::PushTarget:
-                if (depth < std::size(open)) open[depth++] = &op;
-                glBindFramebuffer(GL_FRAMEBUFFER, targets_[op.target].framebuffer);
-                glViewport(op.viewport[0], op.viewport[1], op.viewport[2], op.viewport[3]);
-                continue;
-            case FrameRecording::OpKind::PopTarget:
-                if (depth > 0) --depth;
-                if (depth > 0) {
-                    const FrameRecording::Op& outer = *open[depth - 1];
-                    glBindFramebuffer(GL_FRAMEBUFFER, targets_[outer.target].framebuffer);
-                    glViewport(outer.viewport[0], outer.viewport[1], outer.viewport[2], outer.viewport[3]);
-                } else {
+            case FrameRecording::OpKind::Target:
+                if (op.target == FrameRecording::kWindow) {
                     glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer_);
                     glViewport(0, 0, width_, height_);
+                } else {
+                    glBindFramebuffer(GL_FRAMEBUFFER, targets_[op.target].framebuffer);
+                    glViewport(op.viewport[0], op.viewport[1], op.viewport[2], op.viewport[3]);
                 }
                 continue;
             case FrameRecording::OpKind::Quads:
@@ -259,15 +247,16 @@ unsigned int FrameReplay::frame(std::size_t index) {
             continue;
         }
         pointAttributes(op.firstVertex);
-        if (op.mode == GL_POINTS) glUniform1f(program.pointSize, op.pointSize);
-        const bool lines = op.mode == GL_LINES || op.mode == GL_LINE_STRIP || op.mode == GL_LINE_LOOP;
+        const auto mode = static_cast<GLenum>(op.primitive);
+        if (mode == GL_POINTS) glUniform1f(program.pointSize, op.pointSize);
+        const bool lines = mode == GL_LINES || mode == GL_LINE_STRIP || mode == GL_LINE_LOOP;
         if (lines) glLineWidth(op.lineWidth);
         if (op.indexCount > 0) {
             const std::size_t offset = (frameIndexBase_[index] + op.firstIndex) * sizeof(GLushort);
-            glDrawElements(op.mode, GLsizei(op.indexCount), GL_UNSIGNED_SHORT,
+            glDrawElements(mode, GLsizei(op.indexCount), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(offset));
         } else {
-            glDrawArrays(op.mode, 0, GLsizei(op.vertexCount));
+            glDrawArrays(mode, 0, GLsizei(op.vertexCount));
         }
         if (lines) glLineWidth(1);
         ++draws;

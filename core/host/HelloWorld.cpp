@@ -87,7 +87,7 @@ void HelloWorld::resetKeptScenes() {
     keptUnlock() = nullptr;
 }
 
-GLuint HelloWorld::renderToTexture() {
+unsigned int HelloWorld::renderToTexture() {
     eng::RefPtr<eng::RenderTexture>& target = sharedTarget();
     if (!target) {
         eng::GLView* view = eng::Director::getInstance()->getOpenGLView();

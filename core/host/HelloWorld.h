@@ -5,8 +5,6 @@
 // off-screen texture the wallpaper service shares.
 #include "engine/nodes/Layer.h"
 
-#include <GLES2/gl2.h>
-
 #include <string>
 
 namespace eng {
@@ -24,7 +22,7 @@ class HelloWorld : public eng::Layer {
     // looked at only when a scene is built). A scene without a theme layer is kept all the same.
     static eng::Scene* sceneUnlock(bool getNew, int lockType);
     // Render thread, engine context current: one director step into the shared render texture.
-    static GLuint renderToTexture();
+    static unsigned int renderToTexture();
 
     // The kept lock-screen scene, if any (tests).
     static eng::Scene* keptUnlockScene();

@@ -3,7 +3,7 @@
 #include "engine/nodes/AnimationCache.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/DrawPrimitives.h"
-#include "engine/render/GLStateCache.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
 
@@ -34,7 +34,7 @@ void purgeShaders() {
 void purgeFileUtils() {}
 
 void reloadGLResources() {
-    eng::GLStateCache::getInstance().invalidate();
+    eng::Renderer::getInstance().backend().forgetState();
     eng::ShaderCache::getInstance().reloadDefaultShaders();
     eng::DrawPrimitives::init();
     eng::TextureCache::getInstance().reloadAllTextures();

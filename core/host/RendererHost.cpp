@@ -12,8 +12,6 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/GLView.h"
 
-#include <EGL/egl.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -34,7 +32,7 @@ AppDelegate* g_processDelegate = nullptr;
 // A context the host made current (Android's renderer, a test's own context) is adopted; on
 // Linux without one the engine makes its own headless context.
 eng::GLView* makeView(int width, int height) {
-    if (eglGetCurrentContext() != EGL_NO_CONTEXT) return eng::GLView::createWithCurrentContext(width, height);
+    if (eng::GLView::hasCurrentContext()) return eng::GLView::createWithCurrentContext(width, height);
 #ifdef __ANDROID__
     ENG_LOG_ERROR(kTag, "renderer init without a current EGL context");
     return nullptr;

@@ -13,8 +13,6 @@
 #include "engine/platform/Fonts.h"
 #include "engine/render/Renderer.h"
 
-#include <GLES2/gl2.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,7 +49,7 @@ enum LabelType : int32_t {
 class CLabelBase : public eng::Node, public eng::TouchDelegate {
   public:
     // Masks multiply the text beneath them: colour and alpha alike.
-    static constexpr eng::BlendFunc kMaskBlend{GL_DST_COLOR, GL_ZERO};
+    static constexpr eng::BlendFunc kMaskBlend{eng::kBlendDstColor, eng::kBlendZero};
     static constexpr int kTextSpriteTag = 0;
     static constexpr int kTextSpriteZOrder = 1;
     static constexpr std::size_t kMaskBatchCapacity = 29;

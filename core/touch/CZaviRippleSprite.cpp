@@ -3,7 +3,6 @@
 #include "core/services/Layout.h"
 
 #include "engine/Director.h"
-#include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
@@ -178,9 +177,7 @@ CZaviRippleSprite* CZaviRippleSprite::rippleSpriteWithFile(const std::string& pa
     return sprite;
 }
 
-CZaviRippleSprite::~CZaviRippleSprite() {
-    deleteBuffers();
-}
+CZaviRippleSprite::~CZaviRippleSprite() = default;
 
 bool CZaviRippleSprite::initWithFile(const std::string& path) {
     eng::ShaderCache& shaders = eng::ShaderCache::getInstance();
@@ -202,7 +199,6 @@ void CZaviRippleSprite::tesselate() {
     m_rippleCoordinate.clear();
     m_edgeVertice.clear();
     m_bLattice = false;
-    m_bPositionsDirty = m_bRestDirty = m_bRippleDirty = m_bIndicesDirty = true;
     // A grid needs at least one quad each way; anything less gives empty arrays, not a bad size.
     const int columns = std::max(m_nQuadCountX, 0), rows = std::max(m_nQuadCountY, 0);
     m_nVerticesPrStrip = 2 * (columns + 1);
@@ -278,13 +274,13 @@ void CZaviRippleSprite::tesselate() {
         m_indices.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) * 6);
         for (int y = 0; y < rows; ++y) {
             for (int x = 0; x < columns; ++x) {
-                const auto base = static_cast<GLushort>(y * m_nVerticesPrStrip + 2 * x);
-                const GLushort quad[6] = {base,
-                                          static_cast<GLushort>(base + 1),
-                                          static_cast<GLushort>(base + 2),
-                                          static_cast<GLushort>(base + 2),
-                                          static_cast<GLushort>(base + 1),
-                                          static_cast<GLushort>(base + 3)};
+                const auto base = static_cast<uint16_t>(y * m_nVerticesPrStrip + 2 * x);
+                const uint16_t quad[6] = {base,
+                                          static_cast<uint16_t>(base + 1),
+                                          static_cast<uint16_t>(base + 2),
+                                          static_cast<uint16_t>(base + 2),
+                                          static_cast<uint16_t>(base + 1),
+                                          static_cast<uint16_t>(base + 3)};
                 m_indices.insert(m_indices.end(), std::begin(quad), std::end(quad));
             }
         }
@@ -544,7 +540,6 @@ void CZaviRippleSprite::update(float dt) {
         }
         m_bScatterAll = false;
     }
-    m_bRippleDirty = true;
 }
 
 int CZaviRippleSprite::drawableRows() const {
@@ -578,111 +573,26 @@ void CZaviRippleSprite::drawQuad() {
                        affineFromMat4(renderer.getModelView()));
 }
 
-bool CZaviRippleSprite::ensureBuffers(bool indexed) {
-    eng::GLStateCache& state = eng::GLStateCache::getInstance();
-    const unsigned long long generation = eng::Renderer::getInstance().getContextGeneration();
-    if (!m_positionBuffer || m_glGeneration != generation) {
-        // Names of a lost context died with it: not ours to delete.
-        m_positionBuffer = m_coordinateBuffer = m_indexBuffer = 0;
-        GLuint names[3] = {0, 0, 0};
-        glGenBuffers(3, names);
-        if (!names[0] || !names[1] || !names[2]) return false;
-        m_positionBuffer = names[0];
-        m_coordinateBuffer = names[1];
-        m_indexBuffer = names[2];
-        m_glGeneration = generation;
-        m_bPositionsDirty = m_bIndicesDirty = true;
-        m_uploaded = Uploaded::None;
-    }
-    const auto points = static_cast<GLsizeiptr>(static_cast<std::size_t>(m_nBuffSize) * sizeof(RipplePoint));
-    if (m_bPositionsDirty) {
-        state.bindArrayBuffer(m_positionBuffer);
-        glBufferData(GL_ARRAY_BUFFER, points, m_vertice.data(), GL_STATIC_DRAW);
-        m_bPositionsDirty = false;
-    }
-    if (m_pTexture) {
-        const bool ripples = !m_rippleList.empty();
-        const Uploaded wanted = ripples ? Uploaded::Ripple : Uploaded::Rest;
-        bool& dirty = ripples ? m_bRippleDirty : m_bRestDirty;
-        if (m_uploaded != wanted || dirty) {
-            state.bindArrayBuffer(m_coordinateBuffer);
-            glBufferData(GL_ARRAY_BUFFER, points,
-                         ripples ? m_rippleCoordinate.data() : m_textureCoordinate.data(), GL_STREAM_DRAW);
-            m_uploaded = wanted;
-            dirty = false;
-        }
-    }
-    if (indexed && m_bIndicesDirty) {
-        state.bindElementBuffer(m_indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indices.size() * sizeof(GLushort)),
-                     m_indices.data(), GL_STATIC_DRAW);
-        m_bIndicesDirty = false;
-    }
-    return true;
-}
-
-void CZaviRippleSprite::deleteBuffers() {
-    if (!m_positionBuffer || m_glGeneration != eng::Renderer::getInstance().getContextGeneration()) return;
-    eng::GLStateCache::getInstance().unbindBuffers();
-    const GLuint names[3] = {m_positionBuffer, m_coordinateBuffer, m_indexBuffer};
-    glDeleteBuffers(3, names);
-    m_positionBuffer = m_coordinateBuffer = m_indexBuffer = 0;
-}
-
 void CZaviRippleSprite::drawMesh() {
-    eng::Renderer& renderer = eng::Renderer::getInstance();
-    // Whatever is batched goes first, so the order on screen stays.
-    renderer.flush();
     const int rows = drawableRows();
-    const bool indexed = latticeMatches() && !m_indices.empty() && rows <= m_nLatticeLines;
-    if (!ensureBuffers(indexed)) return;
-    eng::GLStateCache& state = eng::GLStateCache::getInstance();
-    m_pProgram->use();
-    m_pProgram->setUniformsForBuiltins();
-    state.blendFunc(eng::BlendFunc::alphaPremultiplied().src, eng::BlendFunc::alphaPremultiplied().dst);
+    eng::MeshDraw mesh;
+    mesh.program = m_pProgram.get();
+    mesh.blend = eng::BlendFunc::alphaPremultiplied();
+    mesh.positions = &m_vertice.data()->x;
+    mesh.vertexCount = m_vertice.size();
     if (m_pTexture) {
-        state.bindTexture2D(m_pTexture->getName());
-        state.enableVertexAttribs(eng::kVertexAttribFlagPosition | eng::kVertexAttribFlagTexCoords);
-        state.bindArrayBuffer(m_coordinateBuffer);
-        glVertexAttribPointer(eng::kVertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    } else {
-        state.enableVertexAttribs(eng::kVertexAttribFlagPosition);
+        mesh.texture = m_pTexture.get();
+        mesh.texCoords =
+            m_rippleList.empty() ? &m_textureCoordinate.data()->x : &m_rippleCoordinate.data()->x;
     }
-    state.bindArrayBuffer(m_positionBuffer);
-    glVertexAttribPointer(eng::kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    // What the observer (a frame recorder) is told: the same vertices and indices.
-    eng::Renderer::DirectDraw drawn;
-    if (renderer.isObserved()) {
-        drawn.texture = m_pTexture.get();
-        drawn.blend = eng::BlendFunc::alphaPremultiplied();
-        drawn.positions = &m_vertice.data()->x;
-        if (m_pTexture)
-            drawn.texCoords =
-                m_rippleList.empty() ? &m_textureCoordinate.data()->x : &m_rippleCoordinate.data()->x;
-    }
-    if (indexed) {
-        state.bindElementBuffer(m_indexBuffer);
+    if (latticeMatches() && !m_indices.empty() && rows <= m_nLatticeLines) {
         // Rows are consecutive in the index list: the first rows are a prefix of it.
-        const int count = std::max(rows, 0) * m_nLatticeColumns * 6;
-        if (count > 0) glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
-        if (renderer.isObserved() && count > 0) {
-            drawn.mode = GL_TRIANGLES;
-            drawn.indices = m_indices.data();
-            drawn.indexCount = static_cast<std::size_t>(count);
-            renderer.observeDirectDraw(drawn);
-        }
+        mesh.indices = m_indices.data();
+        mesh.indexCount = static_cast<std::size_t>(std::max(rows, 0) * m_nLatticeColumns * 6);
     } else {
-        for (int y = 0; y < rows; ++y) {
-            glDrawArrays(GL_TRIANGLE_STRIP, y * m_nVerticesPrStrip, m_nVerticesPrStrip);
-            if (renderer.isObserved()) {
-                drawn.mode = GL_TRIANGLE_STRIP;
-                drawn.first = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nVerticesPrStrip);
-                drawn.count = static_cast<std::size_t>(m_nVerticesPrStrip);
-                renderer.observeDirectDraw(drawn);
-            }
-        }
+        mesh.primitive = eng::Primitive::TriangleStrip;
+        mesh.count = static_cast<std::size_t>(m_nVerticesPrStrip);
+        mesh.runs = static_cast<std::size_t>(std::max(rows, 0));
     }
-    renderer.countDrawCall();
-    // Direct drawing elsewhere uses client-side arrays, which need no buffer bound.
-    state.unbindBuffers();
+    eng::Renderer::getInstance().drawMesh(mesh);
 }

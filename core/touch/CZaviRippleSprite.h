@@ -12,16 +12,13 @@
 //
 // The step works on the grid's points rather than its strip vertices (every inner grid line
 // is in two strips) and only on the rows and columns a front can reach. With no live ripple
-// the surface is one batched quad; with ripples, one indexed draw from GL buffers. The
-// pointers the getters return are for reading: the surface uploads what its setters and its
-// step changed, and a grid changed through a setter is stepped and drawn vertex by vertex.
+// the surface is one batched quad; with ripples, one indexed mesh. A grid changed through a
+// setter is stepped and drawn vertex by vertex, its rows as strips.
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Texture2D.h"
-
-#include <GLES2/gl2.h>
 
 #include <cstdint>
 #include <list>
@@ -46,7 +43,7 @@ enum RIPPLE_CHILD : int32_t {
     RIPPLE_CHILD_COUNT = 4,
 };
 
-// Two float32 values, as the GL reads them from the client-side arrays.
+// Two float32 values, as the renderer reads a mesh's arrays.
 struct RipplePoint {
     float x = 0;
     float y = 0;
@@ -111,24 +108,21 @@ class CZaviRippleSprite : public eng::Node {
     virtual void setBuffSize(int count) {
         m_nBuffSize = count;
         m_bLattice = false;
-        m_bPositionsDirty = m_bRestDirty = m_bRippleDirty = true;
     }
     virtual RipplePoint* getVertice() { return m_vertice.data(); }
     virtual void setVertice(std::vector<RipplePoint> points) {
         m_vertice = std::move(points);
         m_bLattice = false;
-        m_bPositionsDirty = true;
     }
     virtual RipplePoint* getTextureCoordinate() { return m_textureCoordinate.data(); }
     virtual void setTextureCoordinate(std::vector<RipplePoint> points) {
         m_textureCoordinate = std::move(points);
         m_bLattice = false;
-        m_bRestDirty = true;
     }
     virtual RipplePoint* getRippleCoordinate() { return m_rippleCoordinate.data(); }
     virtual void setRippleCoordinate(std::vector<RipplePoint> points) {
         m_rippleCoordinate = std::move(points);
-        m_bRippleDirty = m_bScatterAll = true;
+        m_bScatterAll = true;
     }
     virtual const uint8_t* getEdgeVertice() const { return m_edgeVertice.data(); }
     virtual const std::list<_rippleData>& getRippleList() const { return m_rippleList; }
@@ -151,9 +145,6 @@ class CZaviRippleSprite : public eng::Node {
     int drawableRows() const;
     void drawQuad();
     void drawMesh();
-    // Makes the GL buffers current (new ones after a context loss) and uploads what changed.
-    bool ensureBuffers(bool indexed);
-    void deleteBuffers();
 
     eng::RefPtr<eng::Texture2D> m_pTexture;
     eng::RefPtr<eng::GLProgram> m_pProgram;
@@ -184,12 +175,7 @@ class CZaviRippleSprite : public eng::Node {
     // The strip coordinates are not known to hold the work arrays' untouched lines.
     bool m_bScatterAll = true;
 
-    // Drawing: the quad's program and the mesh's GL buffers with what they hold.
+    // Drawing: the quad's program and the mesh's triangles, row by row.
     eng::RefPtr<eng::GLProgram> m_pQuadProgram;
-    std::vector<GLushort> m_indices;
-    GLuint m_positionBuffer = 0, m_coordinateBuffer = 0, m_indexBuffer = 0;
-    unsigned long long m_glGeneration = 0;
-    enum class Uploaded { None, Rest, Ripple };
-    Uploaded m_uploaded = Uploaded::None;
-    bool m_bPositionsDirty = true, m_bRestDirty = true, m_bRippleDirty = true, m_bIndicesDirty = true;
+    std::vector<uint16_t> m_indices;
 };

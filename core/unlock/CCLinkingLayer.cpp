@@ -12,13 +12,10 @@
 #include "engine/input/Touch.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/GLProgram.h"
-#include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-
-#include <GLES2/gl2.h>
 
 namespace {
 
@@ -326,29 +323,16 @@ void CCLinkingLayer::drawLines() {
     if (m_vertices.empty()) return;
     eng::GLProgram* program = eng::ShaderCache::getInstance().getProgram(eng::GLProgram::kPositionUColor);
     if (!program) return;
-    eng::Renderer& renderer = eng::Renderer::getInstance();
-    renderer.flush();
-    eng::GLStateCache& cache = eng::GLStateCache::getInstance();
-    program->use();
-    program->setUniformsForBuiltins();
-    const eng::Color4F color(static_cast<float>(m_iRed) / 255.0f, static_cast<float>(m_iGreen) / 255.0f,
-                             static_cast<float>(m_iBlue) / 255.0f, kLineAlpha);
-    program->setUniformColor(color);
-    cache.blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    cache.enableVertexAttribs(eng::kVertexAttribFlagPosition);
-    cache.unbindBuffers();
-    glLineWidth(kLineWidth);
-    glVertexAttribPointer(eng::kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, m_vertices.data());
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_vertices.size()));
-    glLineWidth(1);
-    renderer.countDrawCall();
-    if (renderer.isObserved()) {
-        eng::Renderer::DirectDraw lines;
-        lines.mode = GL_LINES;
-        lines.positions = &m_vertices.front().x;
-        lines.color = color;
-        lines.lineWidth = kLineWidth;
-        lines.count = m_vertices.size();
-        renderer.observeDirectDraw(lines);
-    }
+    static_assert(sizeof(eng::Vec2) == 2 * sizeof(float), "line ends are passed as float pairs");
+    eng::MeshDraw lines;
+    lines.primitive = eng::Primitive::Lines;
+    lines.program = program;
+    lines.blend = eng::BlendFunc::alphaPremultiplied();
+    lines.positions = &m_vertices.front().x;
+    lines.vertexCount = m_vertices.size();
+    lines.count = m_vertices.size();
+    lines.color = eng::Color4F(static_cast<float>(m_iRed) / 255.0f, static_cast<float>(m_iGreen) / 255.0f,
+                               static_cast<float>(m_iBlue) / 255.0f, kLineAlpha);
+    lines.lineWidth = kLineWidth;
+    eng::Renderer::getInstance().drawMesh(lines);
 }

@@ -2,10 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "engine/render/GLStateCache.h"
+#include "engine/render/OffscreenTarget.h"
 #include "engine/render/Texture2D.h"
-
-#include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,75 +12,28 @@ namespace eng {
 
 namespace {
 
-constexpr const char* kTag = "grid";
 // Vertical field of view of the 3D projection, and its near plane in points.
 constexpr float kFieldOfViewDegrees = 60;
 constexpr float kNearPlane = 1;
 
-// The viewport of whatever is drawn into now: the current render target, else the window.
-void currentViewport(Renderer& renderer, GLint viewport[4]) {
-    if (const Renderer::RenderTarget* target = renderer.currentRenderTarget())
-        std::copy(target->viewport, target->viewport + 4, viewport);
-    else
-        glGetIntegerv(GL_VIEWPORT, viewport);
-}
-
 }  // namespace
 
 // The off-screen target the subtree is drawn into: a texture of the current viewport's pixel
-// size attached to a framebuffer. Both are made again when the size changes or the context
-// was lost (their names are then no longer GL objects).
+// size. It is made again when the size changes; the renderer keeps its framebuffer valid.
 struct GridBase::Capture {
-    RefPtr<Texture2D> texture;
-    GLuint framebuffer = 0;
-    // The context the framebuffer was made in and the texture name it holds: after a context
-    // loss the old names are dead (and may come back as someone else's), and a reloaded
-    // texture has a name of its own.
-    unsigned long long generation = 0;
-    GLuint attachedTexture = 0;
-
-    bool sameContext() const {
-        return framebuffer && generation == Renderer::getInstance().getContextGeneration();
-    }
+    OffscreenTarget target;
 
     // Whether what was captured can be drawn into a viewport of this size now.
     bool holds(int width, int height) const {
-        return sameContext() && texture && texture->getPixelsWide() == width &&
-               texture->getPixelsHigh() == height;
-    }
-
-    ~Capture() {
-        if (sameContext()) glDeleteFramebuffers(1, &framebuffer);
+        const Texture2D* texture = target.getTexture();
+        return texture && texture->getPixelsWide() == width && texture->getPixelsHigh() == height;
     }
 
     bool ensure(int width, int height) {
-        if (framebuffer && !sameContext()) framebuffer = 0;
-        if (!texture || texture->getPixelsWide() != width || texture->getPixelsHigh() != height) {
-            if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-            framebuffer = 0;
-            texture = Texture2D::createWithData(nullptr, Texture2D::PixelFormat::RGBA8888, width, height,
-                                                Size(float(width), float(height)));
-            if (!texture) return false;
-        }
-        if (framebuffer && attachedTexture == texture->getName()) return true;
-        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-        framebuffer = 0;
-        GLint previous = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
-        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            ENG_LOG_ERROR(kTag, "grid capture framebuffer incomplete (0x%x)", status);
-            glDeleteFramebuffers(1, &framebuffer);
-            framebuffer = 0;
-            return false;
-        }
-        generation = Renderer::getInstance().getContextGeneration();
-        attachedTexture = texture->getName();
-        return true;
+        if (holds(width, height)) return true;
+        target.setTexture(Texture2D::createWithData(nullptr, Texture2D::PixelFormat::RGBA8888, width, height,
+                                                    Size(float(width), float(height))));
+        return target.getTexture() != nullptr;
     }
 };
 
@@ -160,10 +111,10 @@ bool GridBase::drawHeld() {
     settleHeld();
     if (heldShowsNothing_) return true;
     if (!heldCaptured_ || !capture_) return false;
-    GLint viewport[4] = {0, 0, 0, 0};
-    currentViewport(Renderer::getInstance(), viewport);
+    int viewport[4] = {0, 0, 0, 0};
+    Renderer::getInstance().currentViewport(viewport);
     // A new surface size or a lost context: the target is captured once more.
-    if (!capture_->holds(viewport[2], viewport[3])) return false;
+    if (!capture_->holds(viewport[2], viewport[3]) || !capture_->target.isCurrent()) return false;
     drawMesh();
     return true;
 }
@@ -200,17 +151,12 @@ void GridBase::beforeDraw() {
     renderer.flush();
     // The capture has the pixel size of whatever is drawn into now (the window or a render
     // texture), so the same projection draws the subtree into it unchanged.
-    GLint viewport[4] = {0, 0, 0, 0};
-    currentViewport(renderer, viewport);
+    int viewport[4] = {0, 0, 0, 0};
+    renderer.currentViewport(viewport);
     if (viewport[2] <= 0 || viewport[3] <= 0) return;
     if (!capture_) capture_ = new Capture;
-    if (!capture_->ensure(viewport[2], viewport[3])) return;
-    Renderer::RenderTarget target;
-    target.framebuffer = capture_->framebuffer;
-    target.viewport[2] = viewport[2];
-    target.viewport[3] = viewport[3];
-    renderer.pushRenderTarget(target);
-    renderer.clear(GL_COLOR_BUFFER_BIT, Color4F(0, 0, 0, 0));
+    if (!capture_->ensure(viewport[2], viewport[3]) || !renderer.pushRenderTarget(capture_->target)) return;
+    renderer.clear(Color4F(0, 0, 0, 0));
     capturing_ = true;
 }
 
@@ -231,7 +177,7 @@ void GridBase::afterDraw(Node*) {
 void GridBase::drawMesh() {
     Renderer& renderer = Renderer::getInstance();
     if (perspective_) renderer.pushProjection(perspectiveProjection());
-    renderer.drawQuads(capture_->texture.get(), nullptr, BlendFunc::alphaPremultiplied(), quads_.data(),
+    renderer.drawQuads(capture_->target.getTexture(), nullptr, BlendFunc::alphaPremultiplied(), quads_.data(),
                        quads_.size());
     renderer.flush();
     if (perspective_) renderer.popProjection();

@@ -1,9 +1,8 @@
 #pragma once
-// An off-screen picture: a framebuffer with a colour texture that nodes draw into between
-// begin() and end(). Begins nest: a render texture begun while another one is drawing (or a
-// director step run inside an export) draws into the innermost one, and end() gives the outer
-// one back. Drawing uses the window's coordinates: point (x, y) lands on texture pixel (x, y).
-// The texture's rows start at the bottom, so its sprite is shown flipped in y.
+// An off-screen picture: a colour texture that nodes draw into between begin() and end(). Begins nest: a
+// render texture begun while another one is drawing (or a director step run inside an export) draws into the
+// innermost one, and end() gives the outer one back. Drawing uses the window's coordinates: point (x, y)
+// lands on texture pixel (x, y). The texture's rows start at the bottom, so its sprite is shown flipped in y.
 //
 // After a context loss the framebuffer is remade on the next begin(), and the content comes
 // back from the pixels kept at the last end() (small textures, by default) or from the
@@ -11,9 +10,8 @@
 // the content again turns it off and sets the recreate function instead.
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
+#include "engine/render/OffscreenTarget.h"
 #include "engine/render/Texture2D.h"
-
-#include <GLES2/gl2.h>
 
 #include <string>
 #include <vector>
@@ -40,7 +38,7 @@ class RenderTexture : public Node {
     void clear(float r, float g, float b, float a);
     bool isBegun() const { return begun_; }
 
-    Texture2D* getTexture() const { return texture_.get(); }
+    Texture2D* getTexture() const { return target_.getTexture(); }
     // The sprite that shows the texture (flipped in y); a child of this node.
     Sprite* getSprite() const { return sprite_; }
 
@@ -61,22 +59,13 @@ class RenderTexture : public Node {
     void visit() override;
 
   private:
-    RenderTexture() = default;
-    bool initWithSize(int width, int height, Texture2D::PixelFormat format, bool withDepthBuffer);
-    bool ensureFramebuffer();
-    void deleteFramebuffer();
-    // Transparent storage, without a round trip through client memory.
-    void clearStorage();
+    explicit RenderTexture(bool withDepthBuffer) : target_(withDepthBuffer) {}
+    bool initWithSize(int width, int height, Texture2D::PixelFormat format);
     bool readFramebuffer(std::vector<uint8_t>& bottomUpRgba) const;
 
-    RefPtr<Texture2D> texture_;
+    OffscreenTarget target_;
     Sprite* sprite_ = nullptr;  // owned as a child
-    GLuint framebuffer_ = 0;
-    GLuint depthBuffer_ = 0;
-    GLuint attachedTexture_ = 0;
-    unsigned long long generation_ = 0;
     int pixelsWide_ = 0, pixelsHigh_ = 0;
-    bool withDepth_ = false;
     bool begun_ = false;
     bool keepContent_ = true;
 };

@@ -109,21 +109,21 @@ int enumValue(float value) {
 
 bool isBlendFactor(int factor) {
     switch (factor) {
-        case GL_ZERO:
-        case GL_ONE:
-        case GL_SRC_COLOR:
-        case GL_ONE_MINUS_SRC_COLOR:
-        case GL_SRC_ALPHA:
-        case GL_ONE_MINUS_SRC_ALPHA:
-        case GL_DST_ALPHA:
-        case GL_ONE_MINUS_DST_ALPHA:
-        case GL_DST_COLOR:
-        case GL_ONE_MINUS_DST_COLOR:
-        case GL_SRC_ALPHA_SATURATE:
-        case GL_CONSTANT_COLOR:
-        case GL_ONE_MINUS_CONSTANT_COLOR:
-        case GL_CONSTANT_ALPHA:
-        case GL_ONE_MINUS_CONSTANT_ALPHA:
+        case kBlendZero:
+        case kBlendOne:
+        case kBlendSrcColor:
+        case kBlendOneMinusSrcColor:
+        case kBlendSrcAlpha:
+        case kBlendOneMinusSrcAlpha:
+        case kBlendDstAlpha:
+        case kBlendOneMinusDstAlpha:
+        case kBlendDstColor:
+        case kBlendOneMinusDstColor:
+        case kBlendSrcAlphaSaturate:
+        case kBlendConstantColor:
+        case kBlendOneMinusConstantColor:
+        case kBlendConstantAlpha:
+        case kBlendOneMinusConstantAlpha:
             return true;
         default:
             return false;
@@ -224,15 +224,15 @@ bool ParticleSystem::initWithDictionary(const Dictionary& dictionary, const std:
     duration_ = read.standard("duration", kDurationInfinity);
     if (duration_ < 0) duration_ = kDurationInfinity;
 
-    int source = enumValue(read.optional("blendFuncSource", GL_ONE));
-    int destination = enumValue(read.optional("blendFuncDestination", GL_ONE_MINUS_SRC_ALPHA));
+    int source = enumValue(read.optional("blendFuncSource", kBlendOne));
+    int destination = enumValue(read.optional("blendFuncDestination", kBlendOneMinusSrcAlpha));
     bool blendGiven = read.has("blendFuncSource") || read.has("blendFuncDestination");
     if (!isBlendFactor(source) || !isBlendFactor(destination)) {
         ENG_LOG_WARN(kTag, "particle file %s has an unknown blend function %d, %d; using the default",
                      plistPath.c_str(), source, destination);
         blendGiven = false;
     } else {
-        blendFunc_ = BlendFunc{static_cast<GLenum>(source), static_cast<GLenum>(destination)};
+        blendFunc_ = BlendFunc{static_cast<uint32_t>(source), static_cast<uint32_t>(destination)};
     }
 
     startColor_ = read.colour("startColor");

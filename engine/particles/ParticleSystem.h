@@ -196,7 +196,7 @@ class ParticleSystem : public Node {
     virtual void setTexture(Texture2D* texture);
     const BlendFunc& getBlendFunc() const { return blendFunc_; }
     void setBlendFunc(const BlendFunc& blend) { blendFunc_ = blend; }
-    // Additive: {GL_SRC_ALPHA, GL_ONE}; turning it off restores the blend the texture wants.
+    // Additive: {kBlendSrcAlpha, kBlendOne}; turning it off restores the blend the texture wants.
     bool isBlendAdditive() const { return blendFunc_ == BlendFunc::additive(); }
     void setBlendAdditive(bool additive);
     bool isOpacityModifyRGB() const override { return opacityModifyRGB_; }

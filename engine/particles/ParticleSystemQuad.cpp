@@ -1,12 +1,9 @@
 #include "engine/particles/ParticleSystemQuad.h"
 
-#include "engine/base/Log.h"
-#include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 
 #include <cmath>
-#include <cstddef>
 
 namespace eng {
 
@@ -49,33 +46,11 @@ ParticleSystemQuad* ParticleSystemQuad::createWithDictionary(const Dictionary& d
     return system;
 }
 
-ParticleSystemQuad::~ParticleSystemQuad() {
-    // Buffers of a lost context died with it; only current ones are ours to delete.
-    if (vertexBuffer_ && glGeneration_ == Renderer::getInstance().getContextGeneration()) {
-        GLStateCache& state = GLStateCache::getInstance();
-        if (vertexBuffer_ || indexBuffer_) state.unbindBuffers();
-        if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
-        if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
-    }
-}
+ParticleSystemQuad::~ParticleSystemQuad() = default;
 
 bool ParticleSystemQuad::allocateParticles(unsigned int capacity) {
     if (!ParticleSystem::allocateParticles(capacity)) return false;
     quads_.assign(capacity, V3F_C4B_T2F_Quad{});
-    indices_.resize(std::size_t{capacity} * 6);
-    for (std::size_t i = 0; i < capacity; ++i) {
-        const auto base = static_cast<GLushort>(i * 4);
-        // Two triangles per quad: bl, br, tl and br, tr, tl.
-        GLushort* index = &indices_[i * 6];
-        index[0] = base;
-        index[1] = static_cast<GLushort>(base + 1);
-        index[2] = static_cast<GLushort>(base + 2);
-        index[3] = static_cast<GLushort>(base + 1);
-        index[4] = static_cast<GLushort>(base + 3);
-        index[5] = static_cast<GLushort>(base + 2);
-    }
-    // A new capacity needs new GL storage.
-    glStorageStale_ = true;
     return true;
 }
 
@@ -158,69 +133,13 @@ unsigned int ParticleSystemQuad::fillQuads() {
     return particleCount_;
 }
 
-bool ParticleSystemQuad::ensureGLBuffers() {
-    GLStateCache& state = GLStateCache::getInstance();
-    const unsigned long long generation = Renderer::getInstance().getContextGeneration();
-    const bool sameContext = vertexBuffer_ && glGeneration_ == generation;
-    if (sameContext && !glStorageStale_) {
-        state.bindArrayBuffer(vertexBuffer_);
-        state.bindElementBuffer(indexBuffer_);
-        return true;
-    }
-    // A new context (or a new capacity): fresh names; the old ones are not ours to delete
-    // when they died with their context.
-    if (sameContext) {
-        state.unbindBuffers();
-        if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
-        if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
-    }
-    vertexBuffer_ = indexBuffer_ = 0;
-    glGenBuffers(1, &vertexBuffer_);
-    glGenBuffers(1, &indexBuffer_);
-    if (!vertexBuffer_ || !indexBuffer_) return false;
-    state.bindArrayBuffer(vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(V3F_C4B_T2F_Quad)), nullptr,
-                 GL_DYNAMIC_DRAW);
-    state.bindElementBuffer(indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(GLushort)),
-                 indices_.data(), GL_STATIC_DRAW);
-    glGeneration_ = generation;
-    glStorageStale_ = false;
-    return true;
-}
-
 void ParticleSystemQuad::draw() {
     if (!texture_ || particleCount_ == 0) return;
     if (!program_) program_ = ShaderCache::getInstance().getProgram(GLProgram::kPositionTextureColor);
     if (!program_) return;
-    Renderer& renderer = Renderer::getInstance();
-    // Whatever the renderer has batched goes first, so the order on screen stays.
-    renderer.flush();
-
     const unsigned int count = fillQuads();
-    if (!ensureGLBuffers()) return;
-    renderer.observeDirectQuads(texture_.get(), program_.get(), blendFunc_, quads_.data(), count,
-                                renderer.getModelView());
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(V3F_C4B_T2F_Quad)),
-                    quads_.data());
-
-    GLStateCache& state = GLStateCache::getInstance();
-    program_->use();
-    program_->setUniformsForBuiltins();
-    state.blendFunc(blendFunc_.src, blendFunc_.dst);
-    state.bindTexture2D(texture_->getName());
-    state.enableVertexAttribs(kVertexAttribFlagPosColorTex);
-    constexpr GLsizei stride = sizeof(V3F_C4B_T2F);
-    glVertexAttribPointer(kVertexAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, x)));
-    glVertexAttribPointer(kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, color)));
-    glVertexAttribPointer(kVertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, u)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
-    renderer.countDrawCall();
-    // Direct drawing elsewhere uses client-side arrays, which need no buffer bound.
-    state.unbindBuffers();
+    Renderer::getInstance().drawQuadsUnbatched(texture_.get(), program_.get(), blendFunc_, quads_.data(),
+                                               count);
 }
 
 }  // namespace eng

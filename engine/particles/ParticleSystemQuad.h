@@ -1,8 +1,7 @@
 #pragma once
 // A particle system drawn as textured, coloured and rotated squares: every live particle goes
-// into one vertex buffer and out in one draw call. Vertex and index storage (CPU and GL) is
-// sized once for the capacity, so a steady frame allocates nothing; the GL buffers are made
-// again after a context loss.
+// out in one draw of its own. The vertex storage is sized once for the capacity, so a steady
+// frame allocates nothing.
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/GLProgram.h"
 
@@ -35,17 +34,12 @@ class ParticleSystemQuad : public ParticleSystem {
     void updateTexCoords();
     // Writes the live particles' quads; returns how many.
     unsigned int fillQuads();
-    bool ensureGLBuffers();
 
     std::vector<V3F_C4B_T2F_Quad> quads_;
-    std::vector<GLushort> indices_;
     Rect textureRect_;
     bool hasTextureRect_ = false;
     float u0_ = 0, v0_ = 0, u1_ = 1, v1_ = 1;
     RefPtr<GLProgram> program_;
-    GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
-    unsigned long long glGeneration_ = 0;  // the renderer's context generation of the buffers
-    bool glStorageStale_ = true;
 };
 
 }  // namespace eng

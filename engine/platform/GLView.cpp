@@ -63,9 +63,24 @@ GLView* GLView::createHeadless(int width, int height) {
     return view;
 }
 
+bool GLView::hasCurrentContext() {
+    return eglGetCurrentContext() != EGL_NO_CONTEXT;
+}
+
+GLView* GLView::createWithoutContext(int width, int height) {
+    ENG_FAIL_COND_V(width <= 0 || height <= 0, nullptr);
+    auto* view = new GLView();
+    view->detached_ = true;
+    view->frameSize_ = Size(float(width), float(height));
+    view->designSize_ = view->frameSize_;
+    view->updateDesignScale();
+    view->autorelease();
+    return view;
+}
+
 GLView* GLView::createWithCurrentContext(int width, int height) {
     ENG_FAIL_COND_V(width <= 0 || height <= 0, nullptr);
-    if (eglGetCurrentContext() == EGL_NO_CONTEXT) {
+    if (!hasCurrentContext()) {
         ENG_LOG_ERROR(kTag, "no current EGL context to adopt");
         return nullptr;
     }
@@ -289,7 +304,8 @@ Vec2 GLView::convertViewToGL(const Vec2& viewPoint) const {
 }
 
 bool GLView::makeCurrent() {
-    if (!headless_) return eglGetCurrentContext() != EGL_NO_CONTEXT;
+    if (detached_) return true;
+    if (!headless_) return hasCurrentContext();
     Headless& h = *headlessState_;
     if (h.context == EGL_NO_CONTEXT) return false;
     if (eglGetCurrentContext() == h.context) return true;
@@ -297,10 +313,12 @@ bool GLView::makeCurrent() {
 }
 
 void GLView::bindDefaultFramebuffer() {
+    if (detached_) return;
     glBindFramebuffer(GL_FRAMEBUFFER, headless_ ? headlessState_->framebuffer : 0);
 }
 
 void GLView::setViewport() {
+    if (detached_) return;
     glViewport(GLint(std::lround(viewPortRect_.origin.x)), GLint(std::lround(viewPortRect_.origin.y)),
                GLsizei(std::lround(viewPortRect_.size.width)),
                GLsizei(std::lround(viewPortRect_.size.height)));
@@ -312,6 +330,7 @@ void GLView::swapBuffers() {
 }
 
 bool GLView::readPixels(std::vector<uint8_t>& rgba) const {
+    if (detached_) return false;
     const int width = int(std::lround(frameSize_.width));
     const int height = int(std::lround(frameSize_.height));
     ENG_FAIL_COND_V(width <= 0 || height <= 0, false);

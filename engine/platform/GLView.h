@@ -19,6 +19,11 @@ class GLView : public Ref {
     static GLView* createHeadless(int width, int height);
     // Android (and tests that made their own context current): adopt the current context.
     static GLView* createWithCurrentContext(int width, int height);
+    // A view of the frame size without a context, for a renderer that draws nowhere (the null
+    // back end of logic tests): it binds, presents and reads back nothing.
+    static GLView* createWithoutContext(int width, int height);
+    // Whether this thread has a current EGL context to adopt.
+    static bool hasCurrentContext();
     ~GLView() override;
 
     void setFrameSize(float width, float height);
@@ -43,6 +48,7 @@ class GLView : public Ref {
     // The frame's pixels, RGBA, rows from the top.
     bool readPixels(std::vector<uint8_t>& rgba) const;
     bool isHeadless() const { return headless_; }
+    bool hasContext() const { return !detached_; }
 
     // Headless only: drops the context and makes a new one, as a lost surface does on a device.
     // Every GL name becomes invalid; textures must be reloaded afterwards.
@@ -65,6 +71,7 @@ class GLView : public Ref {
     Rect viewPortRect_;
     bool designResolutionSet_ = false;
     bool headless_ = false;
+    bool detached_ = false;
     Headless* headlessState_ = nullptr;
 };
 

@@ -1,13 +1,9 @@
 #include "engine/render/DrawPrimitives.h"
 
-#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/GLProgram.h"
-#include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
-
-#include <GLES2/gl2.h>
 
 #include <cmath>
 #include <vector>
@@ -22,6 +18,7 @@ struct State {
     RefPtr<GLProgram> program;
     Color4F color{1, 1, 1, 1};
     float pointSize = 1;
+    float lineWidth = 1;
     std::vector<Vec2> scratch;
 };
 
@@ -30,39 +27,23 @@ State& state() {
     return s;
 }
 
-GLProgram* prepare(const Color4F& color) {
+void drawArrays(Primitive primitive, const Vec2* vertices, std::size_t count, const Color4F& color) {
+    if (!vertices || count == 0) return;
     State& s = state();
     if (!s.program) init();
-    if (!s.program) return nullptr;
-    Renderer::getInstance().flush();
-    GLStateCache& cache = GLStateCache::getInstance();
-    s.program->use();
-    s.program->setUniformsForBuiltins();
-    s.program->setUniformColor(Color4F(color.r * color.a, color.g * color.a, color.b * color.a, color.a));
-    s.program->setUniformPointSize(s.pointSize);
-    cache.blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    cache.enableVertexAttribs(kVertexAttribFlagPosition);
-    cache.unbindBuffers();
-    return s.program.get();
-}
-
-void drawArrays(GLenum mode, const Vec2* vertices, std::size_t count, const Color4F& color) {
-    if (!vertices || count == 0) return;
-    if (!prepare(color)) return;
+    if (!s.program) return;
     static_assert(sizeof(Vec2) == 2 * sizeof(float), "vertices are passed as float pairs");
-    glVertexAttribPointer(kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, vertices);
-    glDrawArrays(mode, 0, GLsizei(count));
-    Renderer& renderer = Renderer::getInstance();
-    renderer.countDrawCall();
-    if (renderer.isObserved()) {
-        Renderer::DirectDraw draw;
-        draw.mode = mode;
-        draw.positions = &vertices->x;
-        draw.color = Color4F(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
-        draw.pointSize = state().pointSize;
-        draw.count = count;
-        renderer.observeDirectDraw(draw);
-    }
+    MeshDraw mesh;
+    mesh.primitive = primitive;
+    mesh.program = s.program.get();
+    mesh.blend = BlendFunc::alphaPremultiplied();
+    mesh.positions = &vertices->x;
+    mesh.vertexCount = count;
+    mesh.count = count;
+    mesh.color = Color4F(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+    mesh.pointSize = s.pointSize;
+    mesh.lineWidth = s.lineWidth;
+    Renderer::getInstance().drawMesh(mesh);
 }
 
 }  // namespace
@@ -88,39 +69,39 @@ void setPointSize(float pointSize) {
 }
 
 void setLineWidth(float width) {
-    glLineWidth(width);
+    state().lineWidth = width;
 }
 
 void drawPoint(const Vec2& point) {
-    drawArrays(GL_POINTS, &point, 1, state().color);
+    drawArrays(Primitive::Points, &point, 1, state().color);
 }
 
 void drawPoints(const Vec2* points, std::size_t count) {
-    drawArrays(GL_POINTS, points, count, state().color);
+    drawArrays(Primitive::Points, points, count, state().color);
 }
 
 void drawLine(const Vec2& origin, const Vec2& destination) {
     const Vec2 vertices[2] = {origin, destination};
-    drawArrays(GL_LINES, vertices, 2, state().color);
+    drawArrays(Primitive::Lines, vertices, 2, state().color);
 }
 
 void drawRect(const Vec2& origin, const Vec2& destination) {
     const Vec2 vertices[4] = {origin, {destination.x, origin.y}, destination, {origin.x, destination.y}};
-    drawArrays(GL_LINE_LOOP, vertices, 4, state().color);
+    drawArrays(Primitive::LineLoop, vertices, 4, state().color);
 }
 
 void drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
     const Vec2 vertices[4] = {origin, {destination.x, origin.y}, destination, {origin.x, destination.y}};
-    drawArrays(GL_TRIANGLE_FAN, vertices, 4, color);
+    drawArrays(Primitive::TriangleFan, vertices, 4, color);
 }
 
 void drawPoly(const Vec2* vertices, std::size_t count, bool closePolygon) {
-    drawArrays(closePolygon ? GL_LINE_LOOP : GL_LINE_STRIP, vertices, count, state().color);
+    drawArrays(closePolygon ? Primitive::LineLoop : Primitive::LineStrip, vertices, count, state().color);
 }
 
 void drawSolidPoly(const Vec2* vertices, std::size_t count, const Color4F& color) {
     if (count < 3) return;
-    drawArrays(GL_TRIANGLE_FAN, vertices, count, color);
+    drawArrays(Primitive::TriangleFan, vertices, count, color);
 }
 
 void drawCircle(const Vec2& center, float radius, float angle, unsigned segments, bool drawLineToCenter) {
@@ -132,7 +113,7 @@ void drawCircle(const Vec2& center, float radius, float angle, unsigned segments
         v.push_back(center + Vec2(std::cos(a), std::sin(a)) * radius);
     }
     if (drawLineToCenter) v.push_back(center);
-    drawArrays(GL_LINE_STRIP, v.data(), v.size(), state().color);
+    drawArrays(Primitive::LineStrip, v.data(), v.size(), state().color);
 }
 
 void drawSolidCircle(const Vec2& center, float radius, unsigned segments, const Color4F& color) {
@@ -144,7 +125,7 @@ void drawSolidCircle(const Vec2& center, float radius, unsigned segments, const 
         const float a = kTwoPi * float(i) / float(segments);
         v.push_back(center + Vec2(std::cos(a), std::sin(a)) * radius);
     }
-    drawArrays(GL_TRIANGLE_FAN, v.data(), v.size(), color);
+    drawArrays(Primitive::TriangleFan, v.data(), v.size(), color);
 }
 
 void drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination, unsigned segments) {
@@ -155,7 +136,7 @@ void drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destina
         const float t = float(i) / float(segments), u = 1 - t;
         v.push_back(origin * (u * u) + control * (2 * u * t) + destination * (t * t));
     }
-    drawArrays(GL_LINE_STRIP, v.data(), v.size(), state().color);
+    drawArrays(Primitive::LineStrip, v.data(), v.size(), state().color);
 }
 
 void drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2, const Vec2& destination,
@@ -168,7 +149,7 @@ void drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& contr
         v.push_back(origin * (u * u * u) + control1 * (3 * u * u * t) + control2 * (3 * u * t * t) +
                     destination * (t * t * t));
     }
-    drawArrays(GL_LINE_STRIP, v.data(), v.size(), state().color);
+    drawArrays(Primitive::LineStrip, v.data(), v.size(), state().color);
 }
 
 }  // namespace eng::DrawPrimitives

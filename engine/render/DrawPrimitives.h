@@ -17,7 +17,8 @@ void free();
 void setDrawColor4F(float r, float g, float b, float a);
 void setDrawColor4B(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 void setPointSize(float pointSize);
-// Width in pixels, as GL takes it (clamped by the driver's supported range).
+// Width in pixels of the lines drawn from now on, as the device takes it (clamped by the
+// driver's supported range).
 void setLineWidth(float width);
 
 void drawPoint(const Vec2& point);

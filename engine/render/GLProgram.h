@@ -1,13 +1,10 @@
 #pragma once
 // A linked GLSL ES program with the engine's fixed attribute locations and built-in uniforms
 // (the MVP matrix, the sampler on unit 0, a uniform colour, the alpha-test threshold, the
-// point size). It keeps its sources, so reload() rebuilds it in a new context under the same
-// object: whoever holds a program keeps a working one across a context loss.
-#include "engine/base/Color.h"
-#include "engine/base/Geometry.h"
+// point size), which the back end sets for each draw. It keeps its sources, so reload()
+// rebuilds it in a new context under the same object: whoever holds a program keeps a working
+// one across a context loss.
 #include "engine/base/Ref.h"
-
-#include <GLES2/gl2.h>
 
 #include <string>
 #include <vector>
@@ -23,7 +20,7 @@ class GLProgram : public Ref {
     static constexpr const char* kPositionTextureColorAlphaTest = "ShaderPositionTextureColorAlphaTest";
     static constexpr const char* kPositionUColor = "ShaderPositionUColor";
 
-    // Attribute names bound to kVertexAttribPosition / Color / TexCoords.
+    // Attribute names bound to the position, colour and texture coordinate locations.
     static constexpr const char* kAttributeNamePosition = "a_position";
     static constexpr const char* kAttributeNameColor = "a_color";
     static constexpr const char* kAttributeNameTexCoord = "a_texCoord";
@@ -36,21 +33,14 @@ class GLProgram : public Ref {
     // they died with the old context).
     bool reload();
 
-    GLuint getProgram() const { return program_; }
-    void use();
-    // u_MVPMatrix from the renderer's projection and model-view, u_texture = 0.
-    void setUniformsForBuiltins();
-    void setUniformsForBuiltins(const Mat4& modelView);
-
-    GLint getUniformLocation(const char* name) const;
-    void setUniformColor(const Color4F& color);
-    void setUniformPointSize(float size);
-    void setUniformAlphaThreshold(float alpha);
-    void setUniformLocationWith1i(GLint location, GLint value);
-    void setUniformLocationWith1f(GLint location, GLfloat value);
-    void setUniformLocationWith2f(GLint location, GLfloat a, GLfloat b);
-    void setUniformLocationWith4f(GLint location, GLfloat a, GLfloat b, GLfloat c, GLfloat d);
-    void setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrix, GLsizei count = 1);
+    // The back end's name of the program; 0 when it was not built.
+    unsigned getProgram() const { return program_; }
+    // Where the built-in uniforms are; -1 for those the program does not have.
+    struct Uniforms {
+        int mvp = -1, sampler = -1, color = -1, pointSize = -1, alphaThreshold = -1;
+    };
+    const Uniforms& uniforms() const { return uniforms_; }
+    int getUniformLocation(const char* name) const;
 
     // Every live program, so a context loss can rebuild those no cache holds any more.
     static const std::vector<GLProgram*>& livePrograms();
@@ -60,10 +50,9 @@ class GLProgram : public Ref {
     bool build();
 
     std::string vertexSource_, fragmentSource_;
-    GLuint program_ = 0;
+    unsigned program_ = 0;
     unsigned long long generation_ = 0;
-    GLint mvpLocation_ = -1, samplerLocation_ = -1, colorLocation_ = -1, pointSizeLocation_ = -1,
-          alphaLocation_ = -1;
+    Uniforms uniforms_;
 };
 
 }  // namespace eng

@@ -2,33 +2,45 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
-#include "engine/render/GLStateCache.h"
+#include "engine/render/OffscreenTarget.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/detail/GLRenderBackend.h"
 
-#include <cstddef>
+#include <algorithm>
 
 namespace eng {
 
 namespace {
 
-// 16-bit indices reach 65536 vertices: 16384 quads per draw call.
-constexpr std::size_t kMaxQuadsPerDraw = 65536 / 4;
-constexpr std::size_t kInitialQuadCapacity = 512;
+GLProgram* defaultProgram(GLProgram* program, const Texture2D* texture) {
+    if (program) return program;
+    return ShaderCache::getInstance().getProgram(texture ? GLProgram::kPositionTextureColor
+                                                         : GLProgram::kPositionColor);
+}
 
 }  // namespace
+
+Renderer::Renderer() : backend_(&GLRenderBackend::getInstance()) {}
 
 Renderer& Renderer::getInstance() {
     static Renderer renderer;
     return renderer;
 }
 
+void Renderer::setBackend(RenderBackend* backend) {
+    RenderBackend* next = backend ? backend : &GLRenderBackend::getInstance();
+    if (next == backend_) return;
+    flush();
+    const bool sameDevice = next->device() == backend_->device();
+    backend_ = next;
+    if (!sameDevice) invalidateGLObjects();
+}
+
 void Renderer::drawQuads(Texture2D* texture, GLProgram* program, BlendFunc blend,
                          const V3F_C4B_T2F_Quad* quads, std::size_t count) {
     if (!quads || count == 0) return;
-    if (!program)
-        program = ShaderCache::getInstance().getProgram(texture ? GLProgram::kPositionTextureColor
-                                                                : GLProgram::kPositionColor);
+    program = defaultProgram(program, texture);
     if (!program) return;
     if (!quads_.empty() && (texture != texture_.get() || program != program_.get() || !(blend == blend_)))
         flush();
@@ -52,96 +64,60 @@ void Renderer::drawQuads(Texture2D* texture, GLProgram* program, BlendFunc blend
     drawQuads(texture, program, blend, transformed_.data(), transformed_.size());
 }
 
-void Renderer::ensureBuffers(std::size_t quadCount) {
-    GLStateCache& state = GLStateCache::getInstance();
-    if (!vertexBuffer_) glGenBuffers(1, &vertexBuffer_);
-    if (!indexBuffer_) glGenBuffers(1, &indexBuffer_);
-    state.bindArrayBuffer(vertexBuffer_);
-    if (quadCount > vertexCapacity_) {
-        std::size_t capacity = vertexCapacity_ ? vertexCapacity_ : kInitialQuadCapacity;
-        while (capacity < quadCount) capacity *= 2;
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity * sizeof(V3F_C4B_T2F_Quad)), nullptr,
-                     GL_DYNAMIC_DRAW);
-        vertexCapacity_ = capacity;
-    }
-    state.bindElementBuffer(indexBuffer_);
-    const std::size_t indexQuads = std::min(quadCount, kMaxQuadsPerDraw);
-    if (indexQuads > indexCapacity_) {
-        std::size_t capacity = indexCapacity_ ? indexCapacity_ : kInitialQuadCapacity;
-        while (capacity < indexQuads) capacity *= 2;
-        capacity = std::min(capacity, kMaxQuadsPerDraw);
-        indices_.resize(capacity * 6);
-        for (std::size_t i = 0; i < capacity; ++i) {
-            const auto base = GLushort(i * 4);
-            // Two triangles: bl, br, tl and br, tr, tl.
-            GLushort* index = &indices_[i * 6];
-            index[0] = base;
-            index[1] = GLushort(base + 1);
-            index[2] = GLushort(base + 2);
-            index[3] = GLushort(base + 1);
-            index[4] = GLushort(base + 3);
-            index[5] = GLushort(base + 2);
-        }
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(GLushort)), indices_.data(),
-                     GL_STATIC_DRAW);
-        indexCapacity_ = capacity;
-    }
+void Renderer::sendQuads(QuadDraw& draw) {
+    backend_->drawQuads(draw);
+    drawCalls_ +=
+        unsigned((draw.count + RenderBackend::kMaxQuadsPerDraw - 1) / RenderBackend::kMaxQuadsPerDraw);
 }
 
 void Renderer::flush() {
     if (quads_.empty()) return;
-    if (observer_)
-        observer_->quadsFlushed(texture_.get(), program_.get(), blend_, quads_.data(), quads_.size());
-    GLStateCache& state = GLStateCache::getInstance();
-    ensureBuffers(quads_.size());
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(quads_.size() * sizeof(V3F_C4B_T2F_Quad)), quads_.data());
-
-    program_->use();
+    QuadDraw draw;
+    draw.texture = texture_.get();
+    draw.program = program_.get();
+    draw.blend = blend_;
     // The batch is in world space already.
-    program_->setUniformsForBuiltins(Mat4{});
-    state.blendFunc(blend_.src, blend_.dst);
-    state.bindTexture2D(texture_ ? texture_->getName() : 0);
-    state.enableVertexAttribs(kVertexAttribFlagPosColorTex);
-
-    constexpr GLsizei stride = sizeof(V3F_C4B_T2F);
-    for (std::size_t first = 0; first < quads_.size(); first += kMaxQuadsPerDraw) {
-        const std::size_t count = std::min(kMaxQuadsPerDraw, quads_.size() - first);
-        const std::size_t base = first * sizeof(V3F_C4B_T2F_Quad);
-        glVertexAttribPointer(kVertexAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, x)));
-        glVertexAttribPointer(kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, color)));
-        glVertexAttribPointer(kVertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, u)));
-        glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
-        ++drawCalls_;
-    }
-    // Direct drawing elsewhere uses client-side arrays, which need no buffer bound.
-    state.unbindBuffers();
+    draw.mvp = projection_;
+    draw.quads = quads_.data();
+    draw.count = quads_.size();
+    sendQuads(draw);
     quads_.clear();
     texture_ = nullptr;
     program_ = nullptr;
 }
 
-void Renderer::observeDirectQuads(Texture2D* texture, GLProgram* program, BlendFunc blend,
-                                  const V3F_C4B_T2F_Quad* quads, std::size_t count, const Mat4& modelView) {
-    if (!observer_ || !quads || count == 0) return;
-    transformed_.assign(quads, quads + count);
-    for (V3F_C4B_T2F_Quad& quad : transformed_) {
-        for (V3F_C4B_T2F* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr})
-            modelView.transformPoint(v->x, v->y, v->z);
-    }
-    observer_->quadsFlushed(texture, program, blend, transformed_.data(), transformed_.size());
+void Renderer::drawQuadsUnbatched(Texture2D* texture, GLProgram* program, BlendFunc blend,
+                                  const V3F_C4B_T2F_Quad* quads, std::size_t count) {
+    if (!quads || count == 0) return;
+    program = defaultProgram(program, texture);
+    if (!program) return;
+    // Whatever is batched goes first, so the order on screen stays.
+    flush();
+    QuadDraw draw;
+    draw.texture = texture;
+    draw.program = program;
+    draw.blend = blend;
+    draw.mvp = projection_ * getModelView();
+    draw.quads = quads;
+    draw.count = count;
+    sendQuads(draw);
 }
 
-void Renderer::clear(GLbitfield mask, const Color4F& color) {
+void Renderer::drawMesh(MeshDraw mesh) {
+    if (!mesh.program || !mesh.positions) return;
     flush();
-    GLfloat saved[4] = {0, 0, 0, 0};
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
-    glClearColor(color.r, color.g, color.b, color.a);
-    glClear(mask);
-    glClearColor(saved[0], saved[1], saved[2], saved[3]);
-    if (observer_) observer_->cleared(mask, color);
+    mesh.mvp = projection_ * getModelView();
+    backend_->drawMesh(mesh);
+    ++drawCalls_;
+}
+
+void Renderer::beginWindowFrame() {
+    backend_->beginFrame();
+}
+
+void Renderer::clear(const Color4F& color, bool depth) {
+    flush();
+    backend_->clear(color, depth);
 }
 
 void Renderer::setProjection(const Mat4& projection) {
@@ -171,42 +147,34 @@ void Renderer::popModelView() {
     modelViewStack_.pop_back();
 }
 
-void Renderer::applyRenderTarget(const RenderTarget& target) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    glViewport(target.viewport[0], target.viewport[1], target.viewport[2], target.viewport[3]);
-}
-
-void Renderer::pushRenderTarget(const RenderTarget& target) {
+bool Renderer::pushRenderTarget(OffscreenTarget& target) {
     flush();
-    if (renderTargets_.empty()) {
-        GLint framebuffer = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-        windowTarget_.framebuffer = GLuint(framebuffer);
-        glGetIntegerv(GL_VIEWPORT, windowTarget_.viewport);
-    }
-    renderTargets_.push_back(target);
-    applyRenderTarget(target);
-    if (observer_) observer_->targetPushed(target);
+    if (!target.prepare()) return false;
+    if (renderTargets_.empty()) windowTarget_ = backend_->currentTarget();
+    renderTargets_.push_back(target.binding());
+    backend_->bindTarget(renderTargets_.back());
+    return true;
 }
 
 void Renderer::popRenderTarget() {
     ENG_FAIL_COND(renderTargets_.empty());
     flush();
     renderTargets_.pop_back();
-    applyRenderTarget(renderTargets_.empty() ? windowTarget_ : renderTargets_.back());
-    if (observer_) observer_->targetPopped();
+    backend_->bindTarget(renderTargets_.empty() ? windowTarget_ : renderTargets_.back());
+}
+
+void Renderer::currentViewport(int viewport[4]) const {
+    const TargetBinding target = renderTargets_.empty() ? backend_->currentTarget() : renderTargets_.back();
+    std::copy(target.viewport, target.viewport + 4, viewport);
 }
 
 void Renderer::invalidateGLObjects() {
-    // The names died with the context: forget them without deleting.
-    vertexBuffer_ = indexBuffer_ = 0;
-    vertexCapacity_ = indexCapacity_ = 0;
     quads_.clear();
     texture_ = nullptr;
     program_ = nullptr;
     renderTargets_.clear();
     ++contextGeneration_;
-    GLStateCache::getInstance().invalidate();
+    backend_->contextLost();
 }
 
 }  // namespace eng

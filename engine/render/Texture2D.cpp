@@ -4,21 +4,16 @@
 #include "engine/base/SceneBudget.h"
 #include "engine/platform/DecodedImageCache.h"
 #include "engine/platform/Image.h"
-#include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
-
-#include <GLES2/gl2ext.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace eng {
 
 namespace {
 
 constexpr const char* kTag = "Texture2D";
-constexpr int kMaxPendingErrors = 16;
 
 // Never destroyed: caches that are static objects too release their entries at exit, after
 // a static registry would already be gone.
@@ -39,17 +34,6 @@ std::size_t bytesPerPixel(Texture2D::PixelFormat format) {
     return 4;
 }
 
-GLenum glFormat(Texture2D::PixelFormat format) {
-    switch (format) {
-        case Texture2D::PixelFormat::RGB888:
-            return GL_RGB;
-        case Texture2D::PixelFormat::A8:
-            return GL_ALPHA;
-        default:
-            return GL_RGBA;
-    }
-}
-
 bool isPowerOfTwo(int v) {
     return v > 0 && (v & (v - 1)) == 0;
 }
@@ -64,8 +48,8 @@ Texture2D::~Texture2D() {
     auto& textures = registry();
     textures.erase(std::remove(textures.begin(), textures.end(), this), textures.end());
     // A name of a lost context may be a live texture's name in the new one.
-    if (generation_ == Renderer::getInstance().getContextGeneration())
-        GLStateCache::getInstance().deleteTexture(name_);
+    Renderer& renderer = Renderer::getInstance();
+    if (name_ && generation_ == renderer.getContextGeneration()) renderer.backend().deleteTexture(name_);
 }
 
 const std::vector<Texture2D*>& Texture2D::liveTextures() {
@@ -100,7 +84,7 @@ Texture2D* Texture2D::createDeferred(const std::string& fullPath, int pixelsWide
     return texture;
 }
 
-GLuint Texture2D::getName() const {
+unsigned Texture2D::getName() const {
     // Uploading is not a change a holder of a const texture can see: the name stands for the
     // picture either way.
     if (deferred_) const_cast<Texture2D*>(this)->resolveDeferred();
@@ -166,39 +150,15 @@ Texture2D* Texture2D::createWithData(const void* data, PixelFormat format, int p
 }
 
 bool Texture2D::upload(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh) {
-    GLStateCache& state = GLStateCache::getInstance();
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    if (!name) {
-        ENG_LOG_ERROR(kTag, "no texture name (is a GL context current?)");
-        return false;
-    }
-    // A fresh name may be one the cache still believes bound from before a context loss.
-    state.invalidate();
-    state.bindTexture2D(name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, format == PixelFormat::RGBA8888 ? 4 : 1);
-    const GLenum f = glFormat(format);
-    // Earlier errors are not this call's; the count bounds the drain should GL keep reporting.
-    for (int i = 0; i < kMaxPendingErrors && glGetError() != GL_NO_ERROR; ++i) {
-    }
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(f), pixelsWide, pixelsHigh, 0, f, GL_UNSIGNED_BYTE, data);
-    if (glGetError() != GL_NO_ERROR) {
-        ENG_LOG_ERROR(kTag, "cannot upload a %dx%d texture", pixelsWide, pixelsHigh);
-        state.deleteTexture(name);
-        return false;
-    }
+    Renderer& renderer = Renderer::getInstance();
+    const unsigned name =
+        renderer.backend().createTexture(format, pixelsWide, pixelsHigh, data, antiAlias_, repeat_);
+    if (!name) return false;
     name_ = name;
-    generation_ = Renderer::getInstance().getContextGeneration();
+    generation_ = renderer.getContextGeneration();
     pixelsWide_ = pixelsWide;
     pixelsHigh_ = pixelsHigh;
     format_ = format;
-    // GLES2 samples NPOT textures only with clamping and without mipmaps; both are the default here.
-    const GLint filter = antiAlias_ ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    const GLint wrap = repeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     return true;
 }
 
@@ -214,43 +174,28 @@ std::size_t Texture2D::byteSize() const {
 
 void Texture2D::setAntiAliasTexParameters() {
     antiAlias_ = true;
-    if (!name_) return;
-    GLStateCache::getInstance().bindTexture2D(name_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (name_) Renderer::getInstance().backend().setTextureFilter(name_, true);
 }
 
 void Texture2D::setAliasTexParameters() {
     antiAlias_ = false;
-    if (!name_) return;
-    GLStateCache::getInstance().bindTexture2D(name_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (name_) Renderer::getInstance().backend().setTextureFilter(name_, false);
 }
 
 void Texture2D::setRepeat(bool repeat) {
     // Plain GLES2 cannot repeat a texture whose sides are not powers of two.
-    if (repeat && !(isPowerOfTwo(pixelsWide_) && isPowerOfTwo(pixelsHigh_))) {
-        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        if (!extensions || !std::strstr(extensions, "GL_OES_texture_npot")) {
-            ENG_LOG_WARN(kTag, "a %dx%d texture cannot repeat here; it stays clamped", pixelsWide_,
-                         pixelsHigh_);
-            return;
-        }
+    RenderBackend& backend = Renderer::getInstance().backend();
+    if (repeat && !(isPowerOfTwo(pixelsWide_) && isPowerOfTwo(pixelsHigh_)) && !backend.canRepeatAnySize()) {
+        ENG_LOG_WARN(kTag, "a %dx%d texture cannot repeat here; it stays clamped", pixelsWide_, pixelsHigh_);
+        return;
     }
     repeat_ = repeat;
-    if (!name_) return;
-    GLStateCache::getInstance().bindTexture2D(name_);
-    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (name_) backend.setTextureWrap(name_, repeat);
 }
 
 void Texture2D::uploadRows(const void* rows, int firstRow, int rowCount) {
-    GLStateCache::getInstance().bindTexture2D(name_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, format_ == PixelFormat::RGBA8888 ? 4 : 1);
-    const GLenum f = glFormat(format_);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, pixelsWide_, rowCount, f, GL_UNSIGNED_BYTE, rows);
+    Renderer::getInstance().backend().updateTextureRows(name_, format_, pixelsWide_, firstRow, rowCount,
+                                                        rows);
 }
 
 void Texture2D::updateWithData(const void* data) {

@@ -1,11 +1,11 @@
 #pragma once
-// A GL texture and what it takes to make it again after the GL context is lost: its file, its
-// kept pixels, or a callback that redraws it (render textures, labels, decoded embedded data).
+// A texture of the device and what it takes to make it again after the context is lost: its
+// file, its kept pixels, or a callback that redraws it (render textures, labels, decoded
+// embedded data).
 // Pixels are premultiplied RGBA unless stated otherwise.
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-
-#include <GLES2/gl2.h>
+#include "engine/render/RenderTypes.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +18,7 @@ class Image;
 
 class Texture2D : public Ref {
   public:
-    enum class PixelFormat { RGBA8888, RGB888, A8 };
+    using PixelFormat = eng::PixelFormat;
 
     // How the texture comes back after a context loss, when it has no file.
     using RecreateFunction = std::function<void(Texture2D* texture)>;
@@ -33,9 +33,9 @@ class Texture2D : public Ref {
     static Texture2D* createDeferred(const std::string& fullPath, int pixelsWide, int pixelsHigh);
     ~Texture2D() override;
 
-    // A deferred texture's pixels are uploaded here first: every use of the texture by GL
-    // goes through its name.
-    GLuint getName() const;
+    // The back end's name of the texture. A deferred texture's pixels are uploaded here first:
+    // every use of the texture by the device goes through its name.
+    unsigned getName() const;
     bool isDeferred() const { return deferred_; }
     // Uploads a deferred texture's pixels now; false when its file no longer decodes (or
     // changed size), which leaves the texture transparent, and again on every later call, so a
@@ -84,7 +84,7 @@ class Texture2D : public Ref {
     // Rows [firstRow, firstRow + rowCount) of the storage uploaded already.
     void uploadRows(const void* rows, int firstRow, int rowCount);
 
-    GLuint name_ = 0;
+    unsigned name_ = 0;
     // The context generation the name belongs to (see Renderer::getContextGeneration).
     unsigned long long generation_ = 0;
     int pixelsWide_ = 0, pixelsHigh_ = 0;

@@ -5,6 +5,7 @@
 #include "core/touch/CQMTouchMgr.h"
 #include "engine/input/TouchScript.h"
 #include "engine/platform/Image.h"
+#include "engine/render/ForwardingRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/SceneFixture.h"
@@ -95,34 +96,35 @@ TEST(ShippedThemePictureList, NamesOnlyShippedThemes) {
 
 // Sees every textured draw of a frame and keeps, for each picture of the theme, the largest
 // number of screen pixels one of its pixels covered.
-class ScaleObserver : public eng::Renderer::Observer {
+class ScaleObserver final : public eng::ForwardingRenderBackend {
   public:
-    explicit ScaleObserver(std::string root) : root_(std::move(root)) {}
+    explicit ScaleObserver(std::string root)
+        : ForwardingRenderBackend(eng::Renderer::getInstance().backend()), root_(std::move(root)) {}
 
-    void quadsFlushed(eng::Texture2D* texture, eng::GLProgram*, eng::BlendFunc,
-                      const eng::V3F_C4B_T2F_Quad* quads, std::size_t count) override {
-        if (!ofTheTheme(texture)) return;
-        const eng::Mat4& projection = eng::Renderer::getInstance().getProjection();
-        for (std::size_t i = 0; i < count; ++i) {
-            const eng::V3F_C4B_T2F_Quad& q = quads[i];
-            const Pixel bl = onScreen(projection, q.bl), br = onScreen(projection, q.br),
-                        tl = onScreen(projection, q.tl);
-            note(texture, std::hypot(br.x - bl.x, br.y - bl.y),
-                 std::fabs(q.br.u - q.bl.u) * texture->getPixelsWide());
-            note(texture, std::hypot(tl.x - bl.x, tl.y - bl.y),
-                 std::fabs(q.tl.v - q.bl.v) * texture->getPixelsHigh());
+    void drawQuads(const eng::QuadDraw& draw) override {
+        ForwardingRenderBackend::drawQuads(draw);
+        if (!ofTheTheme(draw.texture)) return;
+        for (std::size_t i = 0; i < draw.count; ++i) {
+            const eng::V3F_C4B_T2F_Quad& q = draw.quads[i];
+            const Pixel bl = onScreen(draw.mvp, q.bl), br = onScreen(draw.mvp, q.br),
+                        tl = onScreen(draw.mvp, q.tl);
+            note(draw.texture, std::hypot(br.x - bl.x, br.y - bl.y),
+                 std::fabs(q.br.u - q.bl.u) * draw.texture->getPixelsWide());
+            note(draw.texture, std::hypot(tl.x - bl.x, tl.y - bl.y),
+                 std::fabs(q.tl.v - q.bl.v) * draw.texture->getPixelsHigh());
         }
     }
     // Meshes (the ripple surface showing the background): the extent drawn against the extent of
     // the picture it samples.
-    void directDraw(const eng::Renderer::DirectDraw& draw, const eng::Mat4& mvp) override {
+    void drawMesh(const eng::MeshDraw& draw) override {
+        ForwardingRenderBackend::drawMesh(draw);
         if (!ofTheTheme(draw.texture) || !draw.texCoords || draw.indices) return;
         float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f, u0 = 1e9f, u1 = -1e9f, v0 = 1e9f, v1 = -1e9f;
-        for (std::size_t i = draw.first; i < draw.first + draw.count; ++i) {
+        for (std::size_t i = draw.first; i < draw.first + draw.runs * draw.count; ++i) {
             eng::V3F_C4B_T2F vertex{};
-            vertex.x = draw.positions[i * draw.positionSize];
-            vertex.y = draw.positions[i * draw.positionSize + 1];
-            const Pixel p = onScreen(mvp, vertex);
+            vertex.x = draw.positions[i * 2];
+            vertex.y = draw.positions[i * 2 + 1];
+            const Pixel p = onScreen(draw.mvp, vertex);
             x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
             const float u = draw.texCoords[i * 2], v = draw.texCoords[i * 2 + 1];
             u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
@@ -130,9 +132,6 @@ class ScaleObserver : public eng::Renderer::Observer {
         note(draw.texture, x1 - x0, (u1 - u0) * draw.texture->getPixelsWide());
         note(draw.texture, y1 - y0, (v1 - v0) * draw.texture->getPixelsHigh());
     }
-    void cleared(GLbitfield, const eng::Color4F&) override {}
-    void targetPushed(const eng::Renderer::RenderTarget&) override {}
-    void targetPopped() override {}
 
     const std::map<std::string, float>& largestScales() const { return scales_; }
 
@@ -166,7 +165,7 @@ class ScaleObserver : public eng::Renderer::Observer {
 class ShippedThemeScale : public testsupport::SceneFixture, public testing::WithParamInterface<std::string> {
   protected:
     void TearDown() override {
-        eng::Renderer::getInstance().setObserver(nullptr);
+        eng::Renderer::getInstance().setBackend(nullptr);
         CQMTouchMgr::release();
         testsupport::SceneFixture::TearDown();
     }
@@ -182,7 +181,7 @@ TEST_P(ShippedThemeScale, NoPictureIsDrawnScaledUpMoreThanOneAndAHalfTimes) {
     const std::filesystem::path theme = kThemes / GetParam();
     const std::string root = eng::FileUtils::normalizePath(theme.string());
     ScaleObserver observer(root + "/");
-    eng::Renderer::getInstance().setObserver(&observer);
+    eng::Renderer::getInstance().setBackend(&observer);
     ASSERT_NE(runTheme(root), nullptr);
     eng::Director* director = eng::Director::getInstance();
     director->stepFrame(0);
@@ -195,7 +194,7 @@ TEST_P(ShippedThemeScale, NoPictureIsDrawnScaledUpMoreThanOneAndAHalfTimes) {
     }
     for (int frame = 1; frame < kFrames; ++frame) director->stepFrame(kStep);
     if (touches) touches->stop();
-    eng::Renderer::getInstance().setObserver(nullptr);
+    eng::Renderer::getInstance().setBackend(nullptr);
     EXPECT_FALSE(observer.largestScales().empty()) << "no picture of the theme was drawn";
     for (const auto& [picture, scale] : observer.largestScales())
         EXPECT_LE(scale, kLargestScale) << picture << " is drawn " << scale << " times its size";

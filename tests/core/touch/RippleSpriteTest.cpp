@@ -5,7 +5,7 @@
 // one indexed mesh, strips for a grid changed through a setter) showing the same picture.
 #include "core/touch/CZaviRippleSprite.h"
 #include "engine/Director.h"
-#include "engine/render/GLStateCache.h"
+#include "engine/render/ForwardingRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
@@ -326,21 +326,23 @@ TEST_F(RippleSprite, GridPointStepMatchesTheStepVertexByVertex) {
     }
 }
 
-// What the renderer batched and what was drawn directly, seen through its observer.
-struct Batches : eng::Renderer::Observer {
+// What the renderer sent as quads and what it sent as meshes, seen on their way to the device.
+struct Batches final : eng::ForwardingRenderBackend {
+    Batches() : ForwardingRenderBackend(eng::Renderer::getInstance().backend()) {}
     int quads = 0, direct = 0;
     eng::Texture2D* texture = nullptr;
     eng::V3F_C4B_T2F_Quad last{};
-    void quadsFlushed(eng::Texture2D* batchTexture, eng::GLProgram*, eng::BlendFunc,
-                      const eng::V3F_C4B_T2F_Quad* batch, std::size_t count) override {
-        quads += static_cast<int>(count);
-        texture = batchTexture;
-        if (count) last = batch[count - 1];
+    void drawQuads(const eng::QuadDraw& draw) override {
+        ForwardingRenderBackend::drawQuads(draw);
+        quads += static_cast<int>(draw.count);
+        texture = draw.texture;
+        if (draw.count) last = draw.quads[draw.count - 1];
     }
-    void directDraw(const eng::Renderer::DirectDraw&, const eng::Mat4&) override { ++direct; }
-    void cleared(GLbitfield, const eng::Color4F&) override {}
-    void targetPushed(const eng::Renderer::RenderTarget&) override {}
-    void targetPopped() override {}
+    void drawMesh(const eng::MeshDraw& draw) override {
+        ForwardingRenderBackend::drawMesh(draw);
+        // The device's draw calls: one for an indexed mesh, one per run of strips.
+        direct += draw.indices ? 1 : static_cast<int>(draw.runs);
+    }
     void reset() {
         quads = direct = 0;
         texture = nullptr;
@@ -353,10 +355,10 @@ class RippleDraw : public RippleSprite {
 
     void SetUp() override {
         RippleSprite::SetUp();
-        eng::Renderer::getInstance().setObserver(&batches_);
+        eng::Renderer::getInstance().setBackend(&batches_);
     }
     void TearDown() override {
-        eng::Renderer::getInstance().setObserver(nullptr);
+        eng::Renderer::getInstance().setBackend(&batches_.next());
         RippleSprite::TearDown();
     }
 
@@ -412,7 +414,7 @@ TEST_F(RippleDraw, AtRestOneBatchedQuadWithRipplesOneMeshTheSamePicture) {
     EXPECT_TRUE(testsupport::near(testsupport::pixelAt(rest, kWindowWidth, 100, 200), {0, 0, 0, 255}));
 
     // A ripple whose front has no radius yet moves nothing: the mesh shows the rest picture,
-    // from the GL buffers in one indexed draw or strip by strip.
+    // in one indexed draw or strip by strip.
     for (CZaviRippleSprite* r : {indexed.get(), strips.get()}) {
         r->addRipple({32, 32}, RIPPLE_TYPE_DAMPED_WAVE, 4);
         r->update(0.1f);
@@ -421,7 +423,7 @@ TEST_F(RippleDraw, AtRestOneBatchedQuadWithRipplesOneMeshTheSamePicture) {
         EXPECT_EQ(differing(frame(*r), rest), 0);
         EXPECT_EQ(draws_, 1u);
         EXPECT_EQ(batches_.quads, 0);
-        // The observer hears of each GL draw call: one for the whole mesh, one per strip.
+        // The device gets one draw call for the whole mesh, one per strip.
         EXPECT_EQ(batches_.direct, r == indexed.get() ? 1 : kRows);
     }
 
@@ -436,7 +438,7 @@ TEST_F(RippleDraw, AtRestOneBatchedQuadWithRipplesOneMeshTheSamePicture) {
 
     // A lost context: the mesh makes new buffers and draws the same.
     ASSERT_TRUE(view_->recreateContext());
-    eng::GLStateCache::getInstance().invalidate();
+    eng::Renderer::getInstance().backend().forgetState();
     eng::ShaderCache::getInstance().reloadDefaultShaders();
     eng::TextureCache::getInstance().reloadAllTextures();
     eng::Director::getInstance()->setGLDefaultValues();

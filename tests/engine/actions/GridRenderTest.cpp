@@ -22,7 +22,6 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/GLView.h"
-#include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
@@ -376,7 +375,7 @@ TEST_F(GridRender, AnEffectKeepsDrawingAfterAContextLoss) {
     const std::vector<uint8_t> before = drawFrame(0.25f);
     ASSERT_TRUE(view_->recreateContext());
     Renderer::getInstance().invalidateGLObjects();
-    GLStateCache::getInstance().invalidate();
+    Renderer::getInstance().backend().forgetState();
     ShaderCache::getInstance().reloadDefaultShaders();
     TextureCache::getInstance().reloadAllTextures();
     director_->setGLDefaultValues();

@@ -5,7 +5,6 @@
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/GLView.h"
-#include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
@@ -39,7 +38,7 @@ TEST_F(LabelTTFTest, RedrawsOnlyWhenWhatItShowsChanges) {
     eng::RefPtr<LabelTTF> label = LabelTTF::create("12:45", "Arial", 24);
     ASSERT_TRUE(label);
     ASSERT_EQ(label->getRenderCount(), 1u);
-    const GLuint name = label->getTexture()->getName();
+    const unsigned name = label->getTexture()->getName();
 
     // Setting what is already shown costs nothing.
     label->setString("12:45");
@@ -101,7 +100,7 @@ TEST_F(LabelTTFTest, TextureIsPremultipliedWhiteAndComesBackAfterContextLoss) {
 
     ASSERT_TRUE(view->recreateContext());
     eng::Renderer::getInstance().invalidateGLObjects();
-    eng::GLStateCache::getInstance().invalidate();
+    eng::Renderer::getInstance().backend().forgetState();
     eng::ShaderCache::getInstance().reloadDefaultShaders();
     eng::TextureCache::getInstance().reloadAllTextures();
     director->setGLDefaultValues();

@@ -13,6 +13,8 @@
 #include "tests/support/ImageCompare.h"
 #include "tests/support/LogCapture.h"
 
+#include <GLES2/gl2.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

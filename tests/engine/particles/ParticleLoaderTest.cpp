@@ -52,7 +52,7 @@ TEST_F(ParticleLoader, ReadsEveryGravityKey) {
     EXPECT_FLOAT_EQ(s->getDuration(), 7.5f);
     EXPECT_FLOAT_EQ(s->getAngle(), 33);
     EXPECT_FLOAT_EQ(s->getAngleVar(), 3);
-    EXPECT_EQ(s->getBlendFunc(), (eng::BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}));
+    EXPECT_EQ(s->getBlendFunc(), (eng::BlendFunc{eng::kBlendOne, eng::kBlendOneMinusSrcAlpha}));
     expectColour(s->getStartColor(), {0.1f, 0.2f, 0.3f, 0.4f}, "start colour");
     expectColour(s->getStartColorVar(), {0.01f, 0.02f, 0.03f, 0.04f}, "start colour variance");
     expectColour(s->getEndColor(), {0.5f, 0.6f, 0.7f, 0.8f}, "finish colour");
@@ -121,15 +121,31 @@ struct EditorFile {
 
 TEST_F(ParticleLoader, EditorFilesLoadWithTheirEmbeddedPictures) {
     const EditorFile cases[] = {
-        {"fire_gravity.plist", 64, ParticleSystem::Mode::Gravity, true, {GL_SRC_ALPHA, GL_ONE}},
+        {"fire_gravity.plist",
+         64,
+         ParticleSystem::Mode::Gravity,
+         true,
+         {eng::kBlendSrcAlpha, eng::kBlendOne}},
         {"galaxy_radius.plist",
          128,
          ParticleSystem::Mode::Radius,
          false,
-         {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}},
-        {"smoke_png.plist", 256, ParticleSystem::Mode::Gravity, false, {GL_ONE, GL_ONE_MINUS_SRC_ALPHA}},
-        {"large_tiff_be_lzw.plist", 512, ParticleSystem::Mode::Gravity, true, {GL_SRC_ALPHA, GL_ONE}},
-        {"tiff_le_raw.plist", 256, ParticleSystem::Mode::Gravity, true, {GL_SRC_ALPHA, GL_ONE}},
+         {eng::kBlendSrcAlpha, eng::kBlendOneMinusSrcAlpha}},
+        {"smoke_png.plist",
+         256,
+         ParticleSystem::Mode::Gravity,
+         false,
+         {eng::kBlendOne, eng::kBlendOneMinusSrcAlpha}},
+        {"large_tiff_be_lzw.plist",
+         512,
+         ParticleSystem::Mode::Gravity,
+         true,
+         {eng::kBlendSrcAlpha, eng::kBlendOne}},
+        {"tiff_le_raw.plist",
+         256,
+         ParticleSystem::Mode::Gravity,
+         true,
+         {eng::kBlendSrcAlpha, eng::kBlendOne}},
     };
     for (const EditorFile& c : cases) {
         testsupport::LogCapture log;

@@ -4,7 +4,6 @@
 #include "engine/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/particles/ParticleSystemQuad.h"
-#include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
@@ -12,6 +11,8 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/ImageCompare.h"
+
+#include <GLES2/gl2.h>
 
 #include <gtest/gtest.h>
 
@@ -304,7 +305,7 @@ TEST(ParticleRender, EmbeddedPictureAndBuffersComeBackAfterAContextLoss) {
 
     ASSERT_TRUE(view->recreateContext());
     eng::Renderer::getInstance().invalidateGLObjects();
-    eng::GLStateCache::getInstance().invalidate();
+    eng::Renderer::getInstance().backend().forgetState();
     eng::ShaderCache::getInstance().reloadDefaultShaders();
     eng::TextureCache::getInstance().reloadAllTextures();
     view->bindDefaultFramebuffer();

@@ -108,7 +108,8 @@ TEST(ParticleSystem, CountsFollowRateTimeCapAndDuration) {
         {"life limits the live count", 10, 0.1f, 20, 0.55f, 1000, -1, 5, true},
         {"zero rate", 0, 0.1f, 10, 100, 1000, -1, 0, true},
         {"absurd rate fills the system", 1e30f, 0.1f, 3, 100, 50, -1, 50, true},
-        {"infinite rate fills the system", std::numeric_limits<float>::infinity(), 0.1f, 3, 100, 50, -1, 50, true},
+        {"infinite rate fills the system", std::numeric_limits<float>::infinity(), 0.1f, 3, 100, 50, -1, 50,
+         true},
     };
     for (const CountCase& c : cases) {
         RefPtr<ParticleSystem> s = makeSystem(c.total);
@@ -423,7 +424,7 @@ TEST(ParticleSystem, AdditiveShortcutSetsAndRestoresTheBlend) {
     RefPtr<ParticleSystem> s = makeSystem(1);
     s->setBlendAdditive(true);
     EXPECT_TRUE(s->isBlendAdditive());
-    EXPECT_EQ(s->getBlendFunc(), (eng::BlendFunc{GL_SRC_ALPHA, GL_ONE}));
+    EXPECT_EQ(s->getBlendFunc(), (eng::BlendFunc{eng::kBlendSrcAlpha, eng::kBlendOne}));
     s->setBlendAdditive(false);
     EXPECT_FALSE(s->isBlendAdditive());
     EXPECT_EQ(s->getBlendFunc(), eng::BlendFunc::alphaPremultiplied());

@@ -5,6 +5,8 @@
 #include "tests/support/GLTestContext.h"
 #include "tests/support/ImageCompare.h"
 
+#include <GLES2/gl2.h>
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,13 +2,15 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/GLProgram.h"
-#include "engine/render/GLStateCache.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/detail/GLStateCache.h"
 #include "tests/engine/render/RenderTestUtil.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/GLTestContext.h"
+
+#include <GLES2/gl2.h>
 
 #include <gtest/gtest.h>
 

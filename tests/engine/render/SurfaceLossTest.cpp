@@ -7,7 +7,6 @@
 #include "engine/platform/Image.h"
 #include "engine/render/DrawPrimitives.h"
 #include "engine/render/GLProgram.h"
-#include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
@@ -16,6 +15,8 @@
 #include "tests/support/GLTestContext.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/LogCapture.h"
+
+#include <GLES2/gl2.h>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ class SurfaceLossTest : public testsupport::GLTest {
     }
 
     static void restoreAfterLoss() {
-        eng::GLStateCache::getInstance().invalidate();
+        eng::Renderer::getInstance().backend().forgetState();
         eng::ShaderCache::getInstance().reloadDefaultShaders();
         eng::DrawPrimitives::init();
         eng::TextureCache::getInstance().reloadAllTextures();

@@ -2,7 +2,7 @@
 #include "engine/platform/DecodedImageCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
-#include "engine/render/GLStateCache.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "tests/support/Fixtures.h"
@@ -117,7 +117,7 @@ class TextureCachePrefetchTest : public testsupport::GLTest {
                               texture->hasPremultipliedAlpha(), texture->getSourceFile(),
                               readBack(*texture)});
         }
-        eng::GLStateCache::getInstance().invalidate();
+        eng::Renderer::getInstance().backend().forgetState();
         return loaded;
     }
 };
@@ -212,7 +212,7 @@ TEST_F(TextureCachePrefetchTest, DeferredTexturesEqualColdOnes) {
             EXPECT_EQ(textures[i]->getSourceFile(), cold[i].source);
             EXPECT_EQ(readBack(*textures[i]), cold[i].pixels);
         }
-        eng::GLStateCache::getInstance().invalidate();
+        eng::Renderer::getInstance().backend().forgetState();
     }
     DecodedImageCache::getInstance().setMaxBytes(DecodedImageCache::kDefaultMaxBytes);
 }
@@ -252,7 +252,7 @@ TEST_F(TextureCachePrefetchTest, DeferredBrokenPictureIsReportedOnce) {
         EXPECT_EQ(log.count("cannot decode picture " + fixture("truncated.png")), 1u);
         EXPECT_EQ(log.count("PNG decoding failed"), 1u);
         EXPECT_EQ(log.count("cannot decode picture " + fixture("notes.txt")), 1u);
-        eng::GLStateCache::getInstance().invalidate();
+        eng::Renderer::getInstance().backend().forgetState();
     }
     DecodedImageCache::getInstance().setMaxBytes(DecodedImageCache::kDefaultMaxBytes);
 }
@@ -303,7 +303,7 @@ TEST_F(TextureCachePrefetchTest, APictureStillDecodingAtTheEndGoesUpAsItDecodes)
             EXPECT_EQ(pixels, expected);
             EXPECT_TRUE(log.lines().empty());
         }
-        eng::GLStateCache::getInstance().invalidate();
+        eng::Renderer::getInstance().backend().forgetState();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "engine/render/GLStateCache.h"
+#include "engine/render/detail/GLStateCache.h"
 
 namespace eng {
 
