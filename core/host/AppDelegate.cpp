@@ -46,7 +46,7 @@ static AppDelegate* g_instance = nullptr;
 AppDelegate::AppDelegate() {
     setAppExecPath(defaultWallpaperRoot().c_str());
     g_instance = this;
-    previous_ = eng::Application::getInstance().getDelegate();
+    m_previous = eng::Application::getInstance().getDelegate();
     eng::Application::getInstance().setDelegate(this);
 }
 
@@ -81,12 +81,12 @@ std::string AppDelegate::getAppUnlockExecPath() {
 }
 
 void AppDelegate::setGLView(eng::GLView* view) {
-    view_ = view;
+    m_view = view;
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director* director = eng::Director::getInstance();
-    eng::GLView* view = view_.get();
+    eng::GLView* view = m_view.get();
     if (!director || !view) {
         ENG_LOG_ERROR(kTag, "applicationDidFinishLaunching: no director or GL view, cannot start");
         return false;

@@ -22,7 +22,7 @@ class AppDelegate : public eng::ApplicationDelegate {
 
     // The view the launch step gives the director (the renderer init sets it first).
     void setGLView(eng::GLView* view);
-    eng::GLView* getGLView() const { return view_.get(); }
+    eng::GLView* getGLView() const { return m_view.get(); }
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
@@ -38,6 +38,6 @@ class AppDelegate : public eng::ApplicationDelegate {
     static std::string defaultWallpaperRoot();
 
   private:
-    eng::RefPtr<eng::GLView> view_;
-    eng::ApplicationDelegate* previous_ = nullptr;
+    eng::RefPtr<eng::GLView> m_view;
+    eng::ApplicationDelegate* m_previous = nullptr;
 };

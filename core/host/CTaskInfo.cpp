@@ -25,16 +25,16 @@ CTaskInfo::~CTaskInfo() {
 }
 
 const CTaskInfo::Param* CTaskInfo::find(std::string_view key) const {
-    for (const Param& param : params_)
+    for (const Param& param : m_params)
         if (param.key == key) return &param;
     return nullptr;
 }
 
 CTaskInfo::Param& CTaskInfo::slot(std::string_view key) {
-    for (Param& param : params_)
+    for (Param& param : m_params)
         if (param.key == key) return param = Param{Param::Kind::Text, std::string(key), {}, {}, 0};
-    params_.push_back(Param{Param::Kind::Text, std::string(key), {}, {}, 0});
-    return params_.back();
+    m_params.push_back(Param{Param::Kind::Text, std::string(key), {}, {}, 0});
+    return m_params.back();
 }
 
 void CTaskInfo::setString(std::string_view key, std::string value) {
@@ -77,7 +77,7 @@ int CTaskInfo::intForKey(std::string_view key) const {
 
 eng::Dictionary* CTaskInfo::createDictionary() const {
     eng::Dictionary* dictionary = eng::Dictionary::create();
-    for (const Param& param : params_) {
+    for (const Param& param : m_params) {
         switch (param.kind) {
             case Param::Kind::Text:
                 dictionary->setObject(eng::String::create(param.text), param.key);
@@ -99,12 +99,12 @@ eng::Dictionary* CTaskInfo::createDictionary() const {
 void CTaskInfo::setListener(JNIEnv* env, jobject listener) {
     deleteListener();
     if (!env || !listener) return;
-    listener_ = env->NewGlobalRef(listener);
-    if (eng::JniHelper::clearException(env, "NewGlobalRef of a task listener")) listener_ = nullptr;
+    m_listener = env->NewGlobalRef(listener);
+    if (eng::JniHelper::clearException(env, "NewGlobalRef of a task listener")) m_listener = nullptr;
 }
 
 void CTaskInfo::deleteListener() {
-    if (!listener_) return;
-    if (JNIEnv* env = eng::JniHelper::getEnv()) env->DeleteGlobalRef(listener_);
-    listener_ = nullptr;
+    if (!m_listener) return;
+    if (JNIEnv* env = eng::JniHelper::getEnv()) env->DeleteGlobalRef(m_listener);
+    m_listener = nullptr;
 }

@@ -34,8 +34,8 @@ class CTaskInfo : public eng::Ref {
     static eng::RefPtr<CTaskInfo> createDetached();
     ~CTaskInfo() override;
 
-    int getType() const { return type_; }
-    void setType(int type) { type_ = type; }
+    int getType() const { return m_type; }
+    void setType(int type) { m_type = type; }
 
     // --- Parameters ----------------------------------------------------------------------
     void setString(std::string_view key, std::string value);
@@ -54,7 +54,7 @@ class CTaskInfo : public eng::Ref {
     // --- Listener ------------------------------------------------------------------------
     // Keeps a global reference to listener (nothing for null).
     void setListener(JNIEnv* env, jobject listener);
-    jobject getListener() const { return listener_; }
+    jobject getListener() const { return m_listener; }
     // Deletes the global reference: after the task's last callback, or when it is dropped.
     void deleteListener();
 
@@ -71,7 +71,7 @@ class CTaskInfo : public eng::Ref {
     const Param* find(std::string_view key) const;
     Param& slot(std::string_view key);
 
-    int type_ = kTaskType_Command;
-    std::vector<Param> params_;
-    jobject listener_ = nullptr;
+    int m_type = kTaskType_Command;
+    std::vector<Param> m_params;
+    jobject m_listener = nullptr;
 };

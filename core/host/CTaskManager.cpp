@@ -66,20 +66,20 @@ void CTaskManager::addTask(eng::RefPtr<CTaskInfo>&& task) {
     ENG_LOG_DEBUG(kTag, "addTask start (type %d)", task->getType());
     bool removed = false;
     {
-        std::lock_guard lock(queueMutex_);
+        std::lock_guard lock(m_queueMutex);
         const bool reload = task->getType() == kTaskType_ReloadSence;
-        if (reload && !waitingReloads_.empty()) {
-            const TaskList::iterator first = waitingReloads_.front();
-            waitingReloads_.pop_front();
-            replaced_.push_back(std::move(*first));
-            tasks_.erase(first);
+        if (reload && !m_waitingReloads.empty()) {
+            const TaskList::iterator first = m_waitingReloads.front();
+            m_waitingReloads.pop_front();
+            m_replaced.push_back(std::move(*first));
+            m_tasks.erase(first);
             removed = true;
         }
-        tasks_.push_back(std::move(task));
-        if (reload) waitingReloads_.push_back(std::prev(tasks_.end()));
+        m_tasks.push_back(std::move(task));
+        if (reload) m_waitingReloads.push_back(std::prev(m_tasks.end()));
     }
     if (removed) {
-        replacedTasks_.fetch_add(1);
+        m_replacedTasks.fetch_add(1);
         ENG_LOG_DEBUG(kTag, "addTask removed a waiting reload");
     }
     ENG_LOG_DEBUG(kTag, "addTask end");
@@ -88,41 +88,41 @@ void CTaskManager::addTask(eng::RefPtr<CTaskInfo>&& task) {
 void CTaskManager::releaseReplacedTasks() {
     std::vector<eng::RefPtr<CTaskInfo>> released;
     {
-        std::lock_guard lock(queueMutex_);
-        if (replaced_.empty()) return;
-        released.swap(replaced_);
+        std::lock_guard lock(m_queueMutex);
+        if (m_replaced.empty()) return;
+        released.swap(m_replaced);
     }
     // Their listeners hear nothing: the references go with the tasks.
     released.clear();
 }
 
 std::size_t CTaskManager::pendingTaskCount() const {
-    std::lock_guard lock(queueMutex_);
-    return tasks_.size();
+    std::lock_guard lock(m_queueMutex);
+    return m_tasks.size();
 }
 
 std::vector<eng::RefPtr<CTaskInfo>> CTaskManager::pendingTasks() const {
-    std::lock_guard lock(queueMutex_);
-    return {tasks_.begin(), tasks_.end()};
+    std::lock_guard lock(m_queueMutex);
+    return {m_tasks.begin(), m_tasks.end()};
 }
 
 void CTaskManager::setPendingTasks(std::vector<eng::RefPtr<CTaskInfo>> tasks) {
     TaskList dropped(tasks.begin(), tasks.end());
     {
-        std::lock_guard lock(queueMutex_);
-        dropped.swap(tasks_);
-        waitingReloads_.clear();
-        for (auto it = tasks_.begin(); it != tasks_.end(); ++it)
-            if ((*it)->getType() == kTaskType_ReloadSence) waitingReloads_.push_back(it);
+        std::lock_guard lock(m_queueMutex);
+        dropped.swap(m_tasks);
+        m_waitingReloads.clear();
+        for (auto it = m_tasks.begin(); it != m_tasks.end(); ++it)
+            if ((*it)->getType() == kTaskType_ReloadSence) m_waitingReloads.push_back(it);
     }
 }
 
 void CTaskManager::reset() {
     TaskList dropped;
     {
-        std::lock_guard lock(queueMutex_);
-        dropped.swap(tasks_);
-        waitingReloads_.clear();
+        std::lock_guard lock(m_queueMutex);
+        dropped.swap(m_tasks);
+        m_waitingReloads.clear();
     }
     dropped.clear();
     releaseReplacedTasks();
@@ -130,11 +130,12 @@ void CTaskManager::reset() {
 }
 
 eng::RefPtr<CTaskInfo> CTaskManager::takeFirstTask() {
-    std::lock_guard lock(queueMutex_);
-    if (tasks_.empty()) return nullptr;
-    if (!waitingReloads_.empty() && waitingReloads_.front() == tasks_.begin()) waitingReloads_.pop_front();
-    eng::RefPtr<CTaskInfo> task = std::move(tasks_.front());
-    tasks_.pop_front();
+    std::lock_guard lock(m_queueMutex);
+    if (m_tasks.empty()) return nullptr;
+    if (!m_waitingReloads.empty() && m_waitingReloads.front() == m_tasks.begin())
+        m_waitingReloads.pop_front();
+    eng::RefPtr<CTaskInfo> task = std::move(m_tasks.front());
+    m_tasks.pop_front();
     return task;
 }
 
@@ -184,15 +185,15 @@ void CTaskManager::visit() {
     releaseReplacedTasks();
     bool pending;
     {
-        std::lock_guard lock(queueMutex_);
-        pending = !tasks_.empty();
+        std::lock_guard lock(m_queueMutex);
+        pending = !m_tasks.empty();
     }
     if (pending) executeTask(0);
 }
 
 void CTaskManager::callListener(const CTaskInfo& task, const char* method, const char* signature,
                                 const std::vector<std::string>& args) {
-    if (observer_) observer_(task, method, args);
+    if (m_observer) m_observer(task, method, args);
     jobject listener = task.getListener();
     if (!listener) return;
     eng::JniMethodInfo info;

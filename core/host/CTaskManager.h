@@ -70,7 +70,7 @@ class CTaskManager : public eng::Node {
     std::size_t pendingTaskCount() const;
     std::vector<eng::RefPtr<CTaskInfo>> pendingTasks() const;
     // Reloads that a newer one replaced since the start of the process.
-    std::size_t replacedTaskCount() const { return replacedTasks_.load(); }
+    std::size_t replacedTaskCount() const { return m_replacedTasks.load(); }
     // Sets the queue as given, bypassing the replacement rule: a queue state that addTask cannot
     // produce (two waiting reloads) for tests of the rule.
     void setPendingTasks(std::vector<eng::RefPtr<CTaskInfo>> tasks);
@@ -83,7 +83,7 @@ class CTaskManager : public eng::Node {
     // through it. Render thread only.
     using ListenerObserver = std::function<void(const CTaskInfo& task, std::string_view method,
                                                 const std::vector<std::string>& args)>;
-    void setListenerObserver(ListenerObserver observer) { observer_ = std::move(observer); }
+    void setListenerObserver(ListenerObserver observer) { m_observer = std::move(observer); }
 
   private:
     CTaskManager() = default;
@@ -99,13 +99,13 @@ class CTaskManager : public eng::Node {
     void executeChangeFontInfo(CTaskInfo& task);
 
     using TaskList = std::list<eng::RefPtr<CTaskInfo>>;
-    mutable std::mutex queueMutex_;
-    TaskList tasks_;
+    mutable std::mutex m_queueMutex;
+    TaskList m_tasks;
     // The waiting wallpaper reloads in queue order (one, unless setPendingTasks made more), so
     // the replacement rule finds the first without scanning the queue.
-    std::deque<TaskList::iterator> waitingReloads_;
+    std::deque<TaskList::iterator> m_waitingReloads;
     // Replaced tasks wait here for the render thread, which holds the other references.
-    std::vector<eng::RefPtr<CTaskInfo>> replaced_;
-    std::atomic<std::size_t> replacedTasks_{0};
-    ListenerObserver observer_;
+    std::vector<eng::RefPtr<CTaskInfo>> m_replaced;
+    std::atomic<std::size_t> m_replacedTasks{0};
+    ListenerObserver m_observer;
 };

@@ -4,7 +4,7 @@
 #include "core/support/detail/JsonMember.h"
 
 CJsonArrayItem::CJsonArrayItem(CJsonParser* owner, const rapidjson::Value* value)
-    : owner_(owner), value_(value) {}
+    : m_owner(owner), m_value(value) {}
 
 CJsonArrayItem::~CJsonArrayItem() = default;
 
@@ -20,29 +20,29 @@ bool CJsonArrayItem::usable(const char* name) const {
 }
 
 int CJsonArrayItem::getItemIntValue(const char* name, int defaultValue) const {
-    return usable(name) ? jsondetail::intValue(*value_, name, defaultValue) : defaultValue;
+    return usable(name) ? jsondetail::intValue(*m_value, name, defaultValue) : defaultValue;
 }
 
 double CJsonArrayItem::getItemFloatValue(const char* name, double defaultValue) const {
-    return usable(name) ? jsondetail::floatValue(*value_, name, defaultValue) : defaultValue;
+    return usable(name) ? jsondetail::floatValue(*m_value, name, defaultValue) : defaultValue;
 }
 
 const char* CJsonArrayItem::getItemStringValue(const char* name) const {
-    return usable(name) ? jsondetail::stringValue(*value_, name) : nullptr;
+    return usable(name) ? jsondetail::stringValue(*m_value, name) : nullptr;
 }
 
 bool CJsonArrayItem::getItemBoolvalue(const char* name, bool defaultValue) const {
-    return usable(name) ? jsondetail::boolValue(*value_, name, defaultValue) : defaultValue;
+    return usable(name) ? jsondetail::boolValue(*m_value, name, defaultValue) : defaultValue;
 }
 
 int CJsonArrayItem::getArrayItemCount(const char* name) const {
-    const rapidjson::Value* array = jsondetail::arrayMember(*value_, name);
+    const rapidjson::Value* array = jsondetail::arrayMember(*m_value, name);
     return array ? static_cast<int>(array->Size()) : 0;
 }
 
 CJsonArrayItem* CJsonArrayItem::getSubItemFromArray(const char* name, int index) {
-    const rapidjson::Value* array = jsondetail::arrayMember(*value_, name);
+    const rapidjson::Value* array = jsondetail::arrayMember(*m_value, name);
     if (array == nullptr || index < 0 || static_cast<rapidjson::SizeType>(index) >= array->Size())
         return nullptr;
-    return CJsonArrayItem::create(owner_.get(), &(*array)[static_cast<rapidjson::SizeType>(index)]);
+    return CJsonArrayItem::create(m_owner.get(), &(*array)[static_cast<rapidjson::SizeType>(index)]);
 }

@@ -28,6 +28,6 @@ class CJsonArrayItem : public eng::Ref {
     CJsonArrayItem(CJsonParser* owner, const rapidjson::Value* value);
     bool usable(const char* name) const;
 
-    eng::RefPtr<CJsonParser> owner_;
-    const rapidjson::Value* value_;
+    eng::RefPtr<CJsonParser> m_owner;
+    const rapidjson::Value* m_value;
 };

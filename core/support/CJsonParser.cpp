@@ -3,7 +3,7 @@
 #include "core/support/CJsonArrayItem.h"
 #include "core/support/detail/JsonMember.h"
 
-CJsonParser::CJsonParser() : document_(std::make_unique<rapidjson::Document>()) {}
+CJsonParser::CJsonParser() : m_document(std::make_unique<rapidjson::Document>()) {}
 
 CJsonParser::~CJsonParser() = default;
 
@@ -20,46 +20,46 @@ CJsonParser* CJsonParser::create(const char* text) {
 
 bool CJsonParser::parser(const char* text) {
     // A failed parse leaves no members behind, not those of an earlier text.
-    document_->SetNull();
+    m_document->SetNull();
     if (text == nullptr || text[0] == '\0') return false;
     // Iterative parsing accepts exactly the same texts but keeps deeply nested input from
     // exhausting the stack.
-    document_->Parse<rapidjson::kParseIterativeFlag>(text);
-    if (document_->HasParseError()) {
-        document_->SetNull();
+    m_document->Parse<rapidjson::kParseIterativeFlag>(text);
+    if (m_document->HasParseError()) {
+        m_document->SetNull();
         return false;
     }
     // A bare scalar is not a document for this reader.
-    if (!document_->IsObject() && !document_->IsArray()) {
-        document_->SetNull();
+    if (!m_document->IsObject() && !m_document->IsArray()) {
+        m_document->SetNull();
         return false;
     }
     return true;
 }
 
 int CJsonParser::getItemIntValue(const char* name, int defaultValue) const {
-    return jsondetail::intValue(*document_, name, defaultValue);
+    return jsondetail::intValue(*m_document, name, defaultValue);
 }
 
 double CJsonParser::getItemFloatValue(const char* name, double defaultValue) const {
-    return jsondetail::floatValue(*document_, name, defaultValue);
+    return jsondetail::floatValue(*m_document, name, defaultValue);
 }
 
 const char* CJsonParser::getItemStringValue(const char* name) const {
-    return jsondetail::stringValue(*document_, name);
+    return jsondetail::stringValue(*m_document, name);
 }
 
 bool CJsonParser::getItemBoolvalue(const char* name, bool defaultValue) const {
-    return jsondetail::boolValue(*document_, name, defaultValue);
+    return jsondetail::boolValue(*m_document, name, defaultValue);
 }
 
 int CJsonParser::getArrayItemCount(const char* name) const {
-    const rapidjson::Value* array = jsondetail::arrayMember(*document_, name);
+    const rapidjson::Value* array = jsondetail::arrayMember(*m_document, name);
     return array ? static_cast<int>(array->Size()) : 0;
 }
 
 CJsonArrayItem* CJsonParser::getSubItemFromArray(const char* name, int index) {
-    const rapidjson::Value* array = jsondetail::arrayMember(*document_, name);
+    const rapidjson::Value* array = jsondetail::arrayMember(*m_document, name);
     if (array == nullptr || index < 0 || static_cast<rapidjson::SizeType>(index) >= array->Size())
         return nullptr;
     return CJsonArrayItem::create(this, &(*array)[static_cast<rapidjson::SizeType>(index)]);

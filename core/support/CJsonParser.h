@@ -35,5 +35,5 @@ class CJsonParser : public eng::Ref {
 
   private:
     CJsonParser();
-    std::unique_ptr<rapidjson::Document> document_;
+    std::unique_ptr<rapidjson::Document> m_document;
 };

@@ -12,14 +12,8 @@ CAlphaTransform::~CAlphaTransform() = default;
 CAlphaTransform* CAlphaTransform::create(const std::string& text, bool touchable, const std::string& fontName,
                                          float fontSize, const eng::Size& dimensions,
                                          eng::TextHAlignment alignment) {
-    auto* label = new CAlphaTransform(touchable);
-    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->setMaskShow(false);
-    label->autorelease();
-    return label;
+    return finishCreate(new CAlphaTransform(touchable), text, fontName, fontSize, dimensions, alignment,
+                        MaskAtStart::Hidden);
 }
 
 void CAlphaTransform::startAnimation() {

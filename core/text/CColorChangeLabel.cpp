@@ -15,14 +15,8 @@ CColorChangeLabel* CColorChangeLabel::create(const std::string& text, bool touch
                                              const std::string& fontName, float fontSize,
                                              const eng::Size& dimensions, eng::TextHAlignment alignment) {
     ENG_LOG_DEBUG("CLabel", "#### create color change label");
-    auto* label = new CColorChangeLabel(touchable);
-    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->setMaskShow(false);
-    label->autorelease();
-    return label;
+    return finishCreate(new CColorChangeLabel(touchable), text, fontName, fontSize, dimensions, alignment,
+                        MaskAtStart::Hidden);
 }
 
 const eng::Size& CColorChangeLabel::getContentSize() const {

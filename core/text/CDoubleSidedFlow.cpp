@@ -10,14 +10,8 @@ CDoubleSidedFlow::CDoubleSidedFlow(bool touchable) : CLeftFlowLabel(touchable) {
 CDoubleSidedFlow* CDoubleSidedFlow::create(const std::string& text, bool touchable,
                                            const std::string& fontName, float fontSize,
                                            const eng::Size& dimensions, eng::TextHAlignment alignment) {
-    auto* label = new CDoubleSidedFlow(touchable);
-    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->setMaskShow(false);
-    label->autorelease();
-    return label;
+    return finishCreate(new CDoubleSidedFlow(touchable), text, fontName, fontSize, dimensions, alignment,
+                        MaskAtStart::Hidden);
 }
 
 void CDoubleSidedFlow::updateMask() {

@@ -13,13 +13,7 @@ CFadeChangeLabel::~CFadeChangeLabel() = default;
 CFadeChangeLabel* CFadeChangeLabel::create(const std::string& text, bool touchable,
                                            const std::string& fontName, float fontSize,
                                            const eng::Size& dimensions, eng::TextHAlignment alignment) {
-    auto* label = new CFadeChangeLabel(touchable);
-    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return finishCreate(new CFadeChangeLabel(touchable), text, fontName, fontSize, dimensions, alignment);
 }
 
 bool CFadeChangeLabel::setMask(const std::string&) {

@@ -35,23 +35,17 @@ CLabelBase::PositionObserver& positionObserver() {
 }  // namespace
 
 CLabelBase::CLabelBase(bool touchable)
-    : touchable(touchable), selfLink_(std::make_shared<CLabelBase*>(this)) {}
+    : touchable(touchable), m_selfLink(std::make_shared<CLabelBase*>(this)) {}
 
 CLabelBase::~CLabelBase() {
     // A label destroyed on stage has had no onExit; the delegate base unregisters it anyway.
-    *selfLink_ = nullptr;
+    *m_selfLink = nullptr;
     releaseTextTarget();
 }
 
 CLabelBase* CLabelBase::create(const std::string& text, bool touchable, const std::string& fontName,
                                float fontSize, const eng::Size& dimensions, eng::TextHAlignment alignment) {
-    auto* label = new CLabelBase(touchable);
-    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return finishCreate(new CLabelBase(touchable), text, fontName, fontSize, dimensions, alignment);
 }
 
 bool CLabelBase::initWithString(const std::string& string, const std::string& name, float size,
@@ -171,21 +165,21 @@ eng::Sprite* CLabelBase::getTextSprite() {
 
 eng::RenderTexture* CLabelBase::textTargetFor(int width, int height) {
     const eng::Size size{static_cast<float>(width), static_cast<float>(height)};
-    if (textTarget_ && textTarget_->getContentSize() == size) return textTarget_.get();
+    if (m_textTarget && m_textTarget->getContentSize() == size) return m_textTarget.get();
     releaseTextTarget();
     eng::RenderTexture* target = eng::RenderTexture::create(width, height);
     if (!target) return nullptr;
     redrawnAfterLoss(target);
-    textTarget_ = target;
+    m_textTarget = target;
     return target;
 }
 
 void CLabelBase::redrawnAfterLoss(eng::RenderTexture* target) {
     // Reading every render back (to survive a context loss) cost more than the render itself.
     target->setKeepContent(false);
-    target->getTexture()->setRecreateFunction([link = selfLink_](eng::Texture2D*) {
+    target->getTexture()->setRecreateFunction([link = m_selfLink](eng::Texture2D*) {
         // Drawn at the next visit: the pictures it draws may not have come back yet.
-        if (CLabelBase* label = *link) label->textLost_ = true;
+        if (CLabelBase* label = *link) label->m_textLost = true;
         eng::Director::setNeedsRedraw();
     });
 }
@@ -195,23 +189,23 @@ void CLabelBase::redrawLostContent() {
 }
 
 void CLabelBase::releaseTextTarget() {
-    if (!textTarget_) return;
-    eng::Texture2D* texture = textTarget_->getTexture();
+    if (!m_textTarget) return;
+    eng::Texture2D* texture = m_textTarget->getTexture();
     eng::Sprite* shown = getTextImage();
     const bool showsIt = shown && shown->getTexture() == texture;
     // The render texture and its own sprite hold the texture; so does the text image showing it.
     const unsigned ownHolds = 2 + (showsIt ? 1 : 0);
-    const bool heldElsewhere = textTarget_->getReferenceCount() > 1 ||
+    const bool heldElsewhere = m_textTarget->getReferenceCount() > 1 ||
                                texture->getReferenceCount() > ownHolds ||
                                (showsIt && shown->getReferenceCount() > 1);
-    if (heldElsewhere) textTarget_->keepCurrentContent();
+    if (heldElsewhere) m_textTarget->keepCurrentContent();
     texture->setRecreateFunction(nullptr);
-    textTarget_ = nullptr;
+    m_textTarget = nullptr;
 }
 
 void CLabelBase::visit() {
-    if (textLost_ && isVisible()) {
-        textLost_ = false;
+    if (m_textLost && isVisible()) {
+        m_textLost = false;
         redrawLostContent();
     }
     eng::Node::visit();
@@ -228,7 +222,7 @@ eng::Sprite* CLabelBase::renderTextSprite(const std::function<void()>& drawMasks
     }
     if (drawMasks) drawMasks();
     target->end();
-    ++textRenders_;
+    ++m_textRenders;
     eng::Texture2D* texture = target->getTexture();
     if (eng::Sprite* shown = getTextImage(); shown && shown->getTexture() == texture) return shown;
     return eng::Sprite::createWithTexture(texture);
@@ -287,20 +281,20 @@ void CLabelBase::onTouchCancelled(eng::Touch*) {
 void CLabelBase::registerWithTouchDispatcher() {
     if (eng::TouchDispatcher* dispatcher = eng::Director::getInstance()->getTouchDispatcher()) {
         dispatcher->addTargetedDelegate(this, 0, true);
-        registeredForTouches_ = true;
+        m_registeredForTouches = true;
     }
 }
 
 void CLabelBase::onEnter() {
-    if (touchable && !registeredForTouches_) registerWithTouchDispatcher();
+    if (touchable && !m_registeredForTouches) registerWithTouchDispatcher();
     eng::Node::onEnter();
 }
 
 void CLabelBase::onExit() {
-    if (registeredForTouches_) {
+    if (m_registeredForTouches) {
         if (eng::TouchDispatcher* dispatcher = eng::Director::getInstance()->getTouchDispatcher())
             dispatcher->removeDelegate(this);
-        registeredForTouches_ = false;
+        m_registeredForTouches = false;
     }
     eng::Node::onExit();
 }

@@ -124,7 +124,7 @@ class CLabelBase : public eng::Node, public eng::TouchDelegate {
     // The text image child (tag 0), or nullptr.
     eng::Sprite* getTextImage() const;
     // How many times the text image has been drawn.
-    unsigned getTextRenderCount() const { return textRenders_; }
+    unsigned getTextRenderCount() const { return m_textRenders; }
 
     // Tests watch the texts handed to the host's "reflashPosistion" (with or without a VM).
     using PositionObserver = std::function<void(const std::string& x, const std::string& y)>;
@@ -132,6 +132,22 @@ class CLabelBase : public eng::Node, public eng::TouchDelegate {
 
   protected:
     explicit CLabelBase(bool touchable);
+    // How a mask style starts out: its mask shows only while it animates.
+    enum class MaskAtStart { Shown, Hidden };
+    // What every create() does with the label it made: initialised with the text (nullptr, and
+    // the label gone, when that fails), then autoreleased.
+    template <class Label>
+    static Label* finishCreate(Label* label, const std::string& text, const std::string& fontName,
+                               float fontSize, const eng::Size& dimensions, eng::TextHAlignment alignment,
+                               MaskAtStart mask = MaskAtStart::Shown) {
+        if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
+            label->release();
+            return nullptr;
+        }
+        if (mask == MaskAtStart::Hidden) label->setMaskShow(false);
+        label->autorelease();
+        return label;
+    }
     // The mask styles' start and stop: the mask shows while the tick timer runs, and the label
     // rests at its base position when stopped.
     void startMaskTicks();
@@ -174,11 +190,11 @@ class CLabelBase : public eng::Node, public eng::TouchDelegate {
     // back once here, so it comes back after a loss without the label.
     void releaseTextTarget();
 
-    bool registeredForTouches_ = false;
-    eng::RefPtr<eng::RenderTexture> textTarget_;
+    bool m_registeredForTouches = false;
+    eng::RefPtr<eng::RenderTexture> m_textTarget;
     // The label as the text image's recreate function sees it: cleared when the label goes,
     // as the texture may outlive it.
-    std::shared_ptr<CLabelBase*> selfLink_;
-    bool textLost_ = false;
-    unsigned textRenders_ = 0;
+    std::shared_ptr<CLabelBase*> m_selfLink;
+    bool m_textLost = false;
+    unsigned m_textRenders = 0;
 };

@@ -12,14 +12,8 @@ CLeftFlowLabel::~CLeftFlowLabel() = default;
 CLeftFlowLabel* CLeftFlowLabel::create(const std::string& text, bool touchable, const std::string& fontName,
                                        float fontSize, const eng::Size& dimensions,
                                        eng::TextHAlignment alignment) {
-    auto* label = new CLeftFlowLabel(touchable);
-    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->setMaskShow(false);
-    label->autorelease();
-    return label;
+    return finishCreate(new CLeftFlowLabel(touchable), text, fontName, fontSize, dimensions, alignment,
+                        MaskAtStart::Hidden);
 }
 
 void CLeftFlowLabel::scheduleTicks() {

@@ -18,14 +18,8 @@ CMaskMoveup::~CMaskMoveup() = default;
 
 CMaskMoveup* CMaskMoveup::create(const std::string& text, bool touchable, const std::string& fontName,
                                  float fontSize, const eng::Size& dimensions, eng::TextHAlignment alignment) {
-    auto* label = new CMaskMoveup(touchable);
-    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->setMaskShow(false);
-    label->autorelease();
-    return label;
+    return finishCreate(new CMaskMoveup(touchable), text, fontName, fontSize, dimensions, alignment,
+                        MaskAtStart::Hidden);
 }
 
 void CMaskMoveup::startAnimation() {
@@ -47,7 +41,7 @@ void CMaskMoveup::updateMask() {
     eng::RenderTexture* strip = eng::RenderTexture::create(tileWidth, stripHeight);
     if (!strip) return;
     redrawnAfterLoss(strip);
-    strip_ = strip;
+    m_strip = strip;
     drawStrip();
     eng::Sprite* sprite = eng::Sprite::createWithTexture(strip->getTexture());
     if (!sprite) return;
@@ -59,12 +53,12 @@ void CMaskMoveup::updateMask() {
 }
 
 void CMaskMoveup::drawStrip() {
-    if (!strip_ || !maskBatch || !maskBatch->getTexture() || tileHeight <= 0) return;
+    if (!m_strip || !maskBatch || !maskBatch->getTexture() || tileHeight <= 0) return;
     eng::Texture2D* texture = maskBatch->getTexture();
-    const auto stripHeight = static_cast<int32_t>(strip_->getContentSize().height);
+    const auto stripHeight = static_cast<int32_t>(m_strip->getContentSize().height);
     const int tiles = static_cast<int>(std::ceil(static_cast<double>(stripHeight) / tileHeight));
     // Premultiplied transparent: see the text image's clear.
-    strip_->beginWithClear(0, 0, 0, 0);
+    m_strip->beginWithClear(0, 0, 0, 0);
     for (int i = 0; i < tiles; ++i) {
         eng::Sprite* tile = eng::Sprite::createWithTexture(texture);
         if (!tile) continue;
@@ -72,7 +66,7 @@ void CMaskMoveup::drawStrip() {
         if (i % 2 == 1) tile->setRotation(kTurnedOver);
         tile->visit();
     }
-    strip_->end();
+    m_strip->end();
 }
 
 void CMaskMoveup::redrawLostContent() {

@@ -37,5 +37,5 @@ class CMaskMoveup : public CLabelBase {
     // Draws the tiles into the strip's render texture.
     void drawStrip();
 
-    eng::RefPtr<eng::RenderTexture> strip_;
+    eng::RefPtr<eng::RenderTexture> m_strip;
 };

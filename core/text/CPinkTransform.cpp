@@ -12,14 +12,8 @@ CPinkTransform::~CPinkTransform() = default;
 CPinkTransform* CPinkTransform::create(const std::string& text, bool touchable, const std::string& fontName,
                                        float fontSize, const eng::Size& dimensions,
                                        eng::TextHAlignment alignment) {
-    auto* label = new CPinkTransform(touchable);
-    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->setMaskShow(false);
-    label->autorelease();
-    return label;
+    return finishCreate(new CPinkTransform(touchable), text, fontName, fontSize, dimensions, alignment,
+                        MaskAtStart::Hidden);
 }
 
 void CPinkTransform::startAnimation() {

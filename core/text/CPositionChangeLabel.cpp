@@ -17,13 +17,7 @@ CPositionChangeLabel* CPositionChangeLabel::create(const std::string& text, bool
                                                    const std::string& fontName, float fontSize,
                                                    const eng::Size& dimensions,
                                                    eng::TextHAlignment alignment) {
-    auto* label = new CPositionChangeLabel(touchable);
-    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return finishCreate(new CPositionChangeLabel(touchable), text, fontName, fontSize, dimensions, alignment);
 }
 
 bool CPositionChangeLabel::initWithString(const std::string& string, const std::string& name, float size,

@@ -14,7 +14,7 @@ CQuelmTextMgr*& instance() {
 }
 }  // namespace
 
-CQuelmTextMgr::CQuelmTextMgr() : labels_(eng::Dictionary::create()) {}
+CQuelmTextMgr::CQuelmTextMgr() : m_labels(eng::Dictionary::create()) {}
 
 CQuelmTextMgr* CQuelmTextMgr::getInstance() {
     if (!instance()) instance() = new CQuelmTextMgr();
@@ -32,21 +32,21 @@ bool CQuelmTextMgr::setQuelmText(CLabelBase* label, const std::string& tag) {
     ENG_LOG_DEBUG(kTag, "setQuelmText %s", key.c_str());
     // Held while the old entry goes, should the label be registered under the same tag again.
     eng::RefPtr<CLabelBase> keep(label);
-    labels_->removeObjectForKey(key);
-    labels_->setObject(label, key);
-    ENG_LOG_DEBUG(kTag, "setQuelmText %s done (%zu registered)", key.c_str(), labels_->count());
+    m_labels->removeObjectForKey(key);
+    m_labels->setObject(label, key);
+    ENG_LOG_DEBUG(kTag, "setQuelmText %s done (%zu registered)", key.c_str(), m_labels->count());
     return true;
 }
 
 CLabelBase* CQuelmTextMgr::getQuelmTextByTag(const std::string& tag) const {
-    return dynamic_cast<CLabelBase*>(labels_->objectForKey(lower(tag)));
+    return dynamic_cast<CLabelBase*>(m_labels->objectForKey(lower(tag)));
 }
 
 void CQuelmTextMgr::removeQuelmTextByTag(const std::string& tag) {
     if (tag.empty()) return;
-    labels_->removeAllObjects();
+    m_labels->removeAllObjects();
 }
 
 std::size_t CQuelmTextMgr::count() const {
-    return labels_->count();
+    return m_labels->count();
 }

@@ -28,5 +28,5 @@ class CQuelmTextMgr {
 
   private:
     CQuelmTextMgr();
-    eng::RefPtr<eng::Dictionary> labels_;
+    eng::RefPtr<eng::Dictionary> m_labels;
 };

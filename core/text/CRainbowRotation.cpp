@@ -7,14 +7,8 @@ CRainbowRotation::CRainbowRotation(bool touchable) : CPinkTransform(touchable) {
 CRainbowRotation* CRainbowRotation::create(const std::string& text, bool touchable,
                                            const std::string& fontName, float fontSize,
                                            const eng::Size& dimensions, eng::TextHAlignment alignment) {
-    auto* label = new CRainbowRotation(touchable);
-    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->setMaskShow(false);
-    label->autorelease();
-    return label;
+    return finishCreate(new CRainbowRotation(touchable), text, fontName, fontSize, dimensions, alignment,
+                        MaskAtStart::Hidden);
 }
 
 int32_t CRainbowRotation::nextAngle(int32_t current) const {

@@ -10,13 +10,7 @@ CRightFlowLabel::CRightFlowLabel(bool touchable) : CLeftFlowLabel(touchable) {
 CRightFlowLabel* CRightFlowLabel::create(const std::string& text, bool touchable, const std::string& fontName,
                                          float fontSize, const eng::Size& dimensions,
                                          eng::TextHAlignment alignment) {
-    auto* label = new CRightFlowLabel(touchable);
-    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return finishCreate(new CRightFlowLabel(touchable), text, fontName, fontSize, dimensions, alignment);
 }
 
 void CRightFlowLabel::startAnimation() {

@@ -19,13 +19,7 @@ CRotateChangeLabel::~CRotateChangeLabel() = default;
 CRotateChangeLabel* CRotateChangeLabel::create(const std::string& text, bool touchable,
                                                const std::string& fontName, float fontSize,
                                                const eng::Size& dimensions, eng::TextHAlignment alignment) {
-    auto* label = new CRotateChangeLabel(touchable);
-    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return finishCreate(new CRotateChangeLabel(touchable), text, fontName, fontSize, dimensions, alignment);
 }
 
 bool CRotateChangeLabel::initWithString(const std::string& string, const std::string& name, float size,

@@ -15,13 +15,7 @@ CScaleChangeLabel::~CScaleChangeLabel() = default;
 CScaleChangeLabel* CScaleChangeLabel::create(const std::string& text, bool touchable,
                                              const std::string& fontName, float fontSize,
                                              const eng::Size& dimensions, eng::TextHAlignment alignment) {
-    auto* label = new CScaleChangeLabel(touchable);
-    if (!label->initWithString(text, fontName, fontSize, dimensions, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return finishCreate(new CScaleChangeLabel(touchable), text, fontName, fontSize, dimensions, alignment);
 }
 
 bool CScaleChangeLabel::initWithString(const std::string& string, const std::string& name, float size,

@@ -17,7 +17,7 @@ CTextInfoMgr*& instance() {
 }
 }  // namespace
 
-CTextInfoMgr::CTextInfoMgr() : infos_(eng::Dictionary::create()) {}
+CTextInfoMgr::CTextInfoMgr() : m_infos(eng::Dictionary::create()) {}
 
 CTextInfoMgr* CTextInfoMgr::getInstance() {
     if (!instance()) instance() = new CTextInfoMgr();
@@ -48,13 +48,13 @@ bool CTextInfoMgr::init(const std::string& directory) {
         auto* name = dynamic_cast<eng::String*>(entry.get());
         if (!name) continue;
         const std::string tag = GenerateTextInfoTag(name->getString());
-        if (infos_->objectForKey(tag)) continue;
+        if (m_infos->objectForKey(tag)) continue;
         const std::string path = directory + "/" + name->getString();
         eng::RefPtr<CTextXml> xml(new CTextXml(false));
         xml->release();
         if (!xml->loadDataFromFile(path, "")) continue;
         eng::RefPtr<TextInfo> info(TextInfo::create());
-        if (xml->getTextInfo(*info)) infos_->setObject(info.get(), tag);
+        if (xml->getTextInfo(*info)) m_infos->setObject(info.get(), tag);
     }
     initSucceed = true;
     return true;
@@ -62,9 +62,9 @@ bool CTextInfoMgr::init(const std::string& directory) {
 
 TextInfo* CTextInfoMgr::getTextInfoByTag(const std::string& tag) const {
     if (!initSucceed) return nullptr;
-    return dynamic_cast<TextInfo*>(infos_->objectForKey(lower(tag)));
+    return dynamic_cast<TextInfo*>(m_infos->objectForKey(lower(tag)));
 }
 
 std::size_t CTextInfoMgr::count() const {
-    return infos_->count();
+    return m_infos->count();
 }

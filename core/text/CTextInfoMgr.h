@@ -31,5 +31,5 @@ class CTextInfoMgr {
   private:
     CTextInfoMgr();
     bool initSucceed = false;
-    eng::RefPtr<eng::Dictionary> infos_;
+    eng::RefPtr<eng::Dictionary> m_infos;
 };
