@@ -11,8 +11,8 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
 #include "engine/particles/ParticleSystemQuad.h"
-#include "engine/particles/ParticleTextureLoader.h"
 #include "engine/particles/PropertyList.h"
+#include "engine/particles/detail/ParticleTextureLoader.h"
 #include "engine/platform/Image.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "core/host/CTaskInfo.h"
 #include "core/host/CTaskManager.h"
 #include "core/host/RendererHost.h"
-#include "core/host/TextureExport.h"
+#include "core/host/detail/TextureExport.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/Time.h"
 

@@ -234,6 +234,20 @@ void CLabelBase::drawMask(eng::Sprite* mask) {
     mask->visit();
 }
 
+void CLabelBase::setTextSize(const eng::Size& size) {
+    textWidth = static_cast<int32_t>(size.width);
+    textHeight = static_cast<int32_t>(size.height);
+}
+
+eng::LabelTTF* CLabelBase::addTextChild(const std::string& string, const std::string& name, float size,
+                                        const eng::Size& dimensions, eng::TextHAlignment alignment) {
+    eng::LabelTTF* label = eng::LabelTTF::create(string, name, size, dimensions, alignment);
+    if (!label) return nullptr;
+    label->setPosition(eng::Vec2{0, 0});
+    addChild(label, 0);
+    return label;
+}
+
 eng::Size CLabelBase::maskTextureSize() const {
     if (!maskBatch || !maskBatch->getTexture()) return eng::Size{};
     return maskBatch->getTexture()->getContentSize();

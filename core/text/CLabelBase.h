@@ -159,6 +159,13 @@ class CLabelBase : public eng::Node, public eng::TouchDelegate {
     static void drawMask(eng::Sprite* mask);
     // The mask texture's size in points (zero without a mask batch).
     eng::Size maskTextureSize() const;
+    // The styles whose text is a child node moved by an action on the label (types 3, 5 and 6)
+    // have no text image: the text size is the child's, truncated.
+    void setTextSize(const eng::Size& size);
+    // Their TTF label, a direct child at the label's origin (z-order 0); nullptr when it cannot
+    // be made.
+    eng::LabelTTF* addTextChild(const std::string& text, const std::string& fontName, float fontSize,
+                                const eng::Size& dimensions, eng::TextHAlignment alignment);
     // A render texture of this label comes back after a context loss by being drawn again at
     // the label's next visit (redrawLostContent), not from a copy read back at every end().
     void redrawnAfterLoss(eng::RenderTexture* target);

@@ -38,16 +38,21 @@ void CLeftFlowLabel::ensureWholeMasks() {
     if (!secondMask) secondMask = eng::Sprite::createWithTexture(texture);
 }
 
-void CLeftFlowLabel::updateMask() {
-    if (!maskBatch || !maskBatch->getTexture()) return;
+bool CLeftFlowLabel::sizeMasks() {
+    if (!maskBatch || !maskBatch->getTexture()) return false;
     ensureWholeMasks();
-    if (!firstMask || !secondMask) return;
+    if (!firstMask || !secondMask) return false;
     const eng::Size size = maskTextureSize();
     const float k = size.height == 0 ? 1 : textHeight / size.height;
     firstMask->setScaleY(k);
     secondMask->setScaleY(k);
     maskHeight = textHeight;
     maskWidth = static_cast<int32_t>(size.width);
+    return true;
+}
+
+void CLeftFlowLabel::updateMask() {
+    if (!sizeMasks()) return;
     firstMask->setPosition(eng::Vec2{-maskWidth * 0.5f, textHeight * 0.5f});
     secondMask->setPosition(eng::Vec2{-maskWidth * 1.5f, textHeight * 0.5f});
 }

@@ -30,6 +30,9 @@ class CLeftFlowLabel : public CLabelBase {
     void scheduleTicks();
     // Makes both masks from the whole mask picture if they do not exist yet.
     void ensureWholeMasks();
+    // Both masks made and scaled to the text's height, with the mask size noted; false without
+    // a mask picture. The styles then place them on their side of the text.
+    bool sizeMasks();
 
     int32_t maskWidth = 0;
     int32_t maskHeight = 0;

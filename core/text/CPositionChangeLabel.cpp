@@ -23,20 +23,15 @@ CPositionChangeLabel* CPositionChangeLabel::create(const std::string& text, bool
 bool CPositionChangeLabel::initWithString(const std::string& string, const std::string& name, float size,
                                           const eng::Size& dimensions, eng::TextHAlignment alignment) {
     setAnchorPoint({0.5f, 0.5f});
-    eng::LabelTTF* label = eng::LabelTTF::create(string, name, size, dimensions, alignment);
-    if (!label) return false;
-    textLabel = label;
-    label->setPosition(eng::Vec2{0, 0});
-    addChild(label, 0);
+    textLabel = addTextChild(string, name, size, dimensions, alignment);
+    if (!textLabel) return false;
     updateLabel();
     return true;
 }
 
 void CPositionChangeLabel::updateLabel() {
     if (!textLabel) return;
-    const eng::Size size = textLabel->getContentSize();
-    textWidth = static_cast<int32_t>(size.width);
-    textHeight = static_cast<int32_t>(size.height);
+    setTextSize(textLabel->getContentSize());
 }
 
 bool CPositionChangeLabel::setMask(const std::string&) {

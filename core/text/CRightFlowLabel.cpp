@@ -24,15 +24,7 @@ void CRightFlowLabel::stopAnimation() {
 }
 
 void CRightFlowLabel::updateMask() {
-    if (!maskBatch || !maskBatch->getTexture()) return;
-    ensureWholeMasks();
-    if (!firstMask || !secondMask) return;
-    const eng::Size size = maskTextureSize();
-    const float k = size.height == 0 ? 1 : textHeight / size.height;
-    firstMask->setScaleY(k);
-    secondMask->setScaleY(k);
-    maskHeight = textHeight;
-    maskWidth = static_cast<int32_t>(size.width);
+    if (!sizeMasks()) return;
     firstMask->setPosition(eng::Vec2{maskWidth * 0.5f + textWidth, textHeight * 0.5f});
     secondMask->setPosition(eng::Vec2{maskWidth * 1.5f + textWidth, textHeight * 0.5f});
 }

@@ -25,23 +25,18 @@ CRotateChangeLabel* CRotateChangeLabel::create(const std::string& text, bool tou
 bool CRotateChangeLabel::initWithString(const std::string& string, const std::string& name, float size,
                                         const eng::Size& dimensions, eng::TextHAlignment alignment) {
     setAnchorPoint({0.5f, 0.5f});
-    eng::LabelTTF* label = eng::LabelTTF::create(string, name, size, dimensions, alignment);
-    if (!label) {
+    textLabel = addTextChild(string, name, size, dimensions, alignment);
+    if (!textLabel) {
         ENG_LOG_DEBUG(kTag, "#### create rotate change label fail");
         return false;
     }
-    textLabel = label;
-    label->setPosition(eng::Vec2{0, 0});
-    addChild(label, 0);
     updateLabel();
     return true;
 }
 
 void CRotateChangeLabel::updateLabel() {
     if (!textLabel) return;
-    const eng::Size size = textLabel->getContentSize();
-    textWidth = static_cast<int32_t>(size.width);
-    textHeight = static_cast<int32_t>(size.height);
+    setTextSize(textLabel->getContentSize());
 }
 
 bool CRotateChangeLabel::setMask(const std::string&) {

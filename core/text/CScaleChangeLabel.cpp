@@ -36,9 +36,7 @@ bool CScaleChangeLabel::initWithString(const std::string& string, const std::str
 
 void CScaleChangeLabel::updateLabel() {
     if (!innerLabel) return;
-    const eng::Size size = innerLabel->getContentSize();
-    textWidth = static_cast<int32_t>(size.width);
-    textHeight = static_cast<int32_t>(size.height);
+    setTextSize(innerLabel->getContentSize());
 }
 
 bool CScaleChangeLabel::setMask(const std::string&) {

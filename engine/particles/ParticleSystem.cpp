@@ -5,8 +5,8 @@
 #include "engine/base/Numeric.h"
 #include "engine/base/SceneBudget.h"
 #include "engine/base/Value.h"
-#include "engine/particles/ParticleTextureLoader.h"
 #include "engine/particles/PropertyList.h"
+#include "engine/particles/detail/ParticleTextureLoader.h"
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>

@@ -24,8 +24,10 @@ GLProgram* defaultProgram(GLProgram* program, const Texture2D* texture) {
 Renderer::Renderer() : backend_(&GLRenderBackend::getInstance()) {}
 
 Renderer& Renderer::getInstance() {
-    static Renderer renderer;
-    return renderer;
+    // Never destroyed: textures and programs that other statics hold give their names back
+    // through it at exit, in whatever order those go.
+    static Renderer* renderer = new Renderer;
+    return *renderer;
 }
 
 void Renderer::setBackend(RenderBackend* backend) {

@@ -13,6 +13,22 @@ foreach(expected lib/libthemecore.so lib/cmake/themecore/themecoreConfig.cmake i
     message(FATAL_ERROR "not installed: ${expected}")
   endif()
 endforeach()
+# Only the public headers: no folder's detail/, and every header of ours that an installed one
+# includes is installed too, so a consumer never needs the source tree.
+set(include_root ${WORK_DIR}/prefix/include/themecore)
+file(GLOB_RECURSE installed_headers RELATIVE ${include_root} ${include_root}/*.h)
+foreach(header IN LISTS installed_headers)
+  if(header MATCHES "(^|/)detail/")
+    message(FATAL_ERROR "an internal header is installed: ${header}")
+  endif()
+  file(STRINGS ${include_root}/${header} includes REGEX "^#include \"(engine|core)/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
+    if(NOT EXISTS ${include_root}/${included})
+      message(FATAL_ERROR "${header} includes ${included}, which is not installed")
+    endif()
+  endforeach()
+endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package/consumer -B ${WORK_DIR}/build
                         -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DCMAKE_BUILD_TYPE=Release
                         -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}

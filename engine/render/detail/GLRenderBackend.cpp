@@ -68,8 +68,9 @@ GLuint boundFramebuffer() {
 }  // namespace
 
 GLRenderBackend& GLRenderBackend::getInstance() {
-    static GLRenderBackend backend;
-    return backend;
+    // Never destroyed, as the renderer that calls it.
+    static GLRenderBackend* backend = new GLRenderBackend;
+    return *backend;
 }
 
 // --- Textures ------------------------------------------------------------------------------

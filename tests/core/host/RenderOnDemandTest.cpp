@@ -2,7 +2,7 @@
 // picture: it rests between the clock's minutes, reports the next minute as the next change,
 // and draws again for a task, a touch, the minute itself and every wallpaper texture render.
 #include "TaskQueueFixture.h"
-#include "core/host/TextureExport.h"
+#include "core/host/detail/TextureExport.h"
 #include "core/scene/COrinSence.h"
 #include "core/widgets/QMNewClock.h"
 #include "engine/TimeOfDay.h"

@@ -3,7 +3,7 @@
 #include "core/host/CTaskManager.h"
 #include "core/host/HelloWorld.h"
 #include "core/host/RendererHost.h"
-#include "core/host/TextureExport.h"
+#include "core/host/detail/TextureExport.h"
 #include "engine/Director.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/RenderTexture.h"

@@ -1,11 +1,11 @@
 // Base64, inflating with a bound, and the embedded pictures of the fixtures (TIFF in both
 // byte orders, uncompressed and LZW, and PNG) decoded against the picture they were made from.
 #include "engine/base/Dictionary.h"
-#include "engine/particles/Base64.h"
-#include "engine/particles/ParticleTextureLoader.h"
 #include "engine/particles/PropertyList.h"
 #include "engine/particles/RandomSource.h"
-#include "engine/particles/ZipUtils.h"
+#include "engine/particles/detail/Base64.h"
+#include "engine/particles/detail/ParticleTextureLoader.h"
+#include "engine/particles/detail/ZipUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/TiffImage.h"
 #include "tests/support/Fixtures.h"
@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <zlib.h>
+#include <algorithm>
 
 #include <cmath>
 #include <cstdlib>
@@ -263,7 +263,8 @@ TEST(TiffImage, DecodesAGroup4FaxPicture) {
     EXPECT_EQ(image.getWidth(), 64);
     EXPECT_EQ(image.getHeight(), 32);
     EXPECT_FALSE(image.hasAlpha());
-    EXPECT_TRUE(std::all_of(image.pixels().begin(), image.pixels().end(), [](uint8_t v) { return v == 255; }));
+    EXPECT_TRUE(
+        std::all_of(image.pixels().begin(), image.pixels().end(), [](uint8_t v) { return v == 255; }));
 }
 
 TEST(TiffImage, PeeksTheSizeWithoutDecoding) {

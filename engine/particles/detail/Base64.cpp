@@ -1,4 +1,4 @@
-#include "engine/particles/Base64.h"
+#include "engine/particles/detail/Base64.h"
 
 #include <array>
 

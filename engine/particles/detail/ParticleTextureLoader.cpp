@@ -1,10 +1,10 @@
-#include "engine/particles/ParticleTextureLoader.h"
+#include "engine/particles/detail/ParticleTextureLoader.h"
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
 #include "engine/base/SceneBudget.h"
-#include "engine/particles/Base64.h"
-#include "engine/particles/ZipUtils.h"
+#include "engine/particles/detail/Base64.h"
+#include "engine/particles/detail/ZipUtils.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/TiffImage.h"

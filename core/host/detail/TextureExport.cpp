@@ -1,4 +1,4 @@
-#include "core/host/TextureExport.h"
+#include "core/host/detail/TextureExport.h"
 
 #include "core/host/HelloWorld.h"
 #include "engine/base/Log.h"

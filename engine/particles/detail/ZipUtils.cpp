@@ -1,4 +1,4 @@
-#include "engine/particles/ZipUtils.h"
+#include "engine/particles/detail/ZipUtils.h"
 
 #include "engine/base/Log.h"
 

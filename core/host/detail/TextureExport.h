@@ -29,8 +29,8 @@ bool hasImage();
 EGLImageKHR currentImage();
 
 // How the image is made: eglCreateImageKHR unless replaced (tests make creation fail with it).
-using ImageCreator = EGLImageKHR (*)(EGLDisplay display, EGLContext context, EGLenum target, EGLClientBuffer buffer,
-                                  const EGLint* attributes);
+using ImageCreator = EGLImageKHR (*)(EGLDisplay display, EGLContext context, EGLenum target,
+                                     EGLClientBuffer buffer, const EGLint* attributes);
 void setImageCreator(ImageCreator creator);
 
 }  // namespace TextureExport
