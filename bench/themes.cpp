@@ -12,6 +12,7 @@
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/FrameRecording.h"
 #include "bench/support/FrameReplay.h"
+#include "bench/support/GeneratedThemes.h"
 #include "bench/support/HeadlessScreen.h"
 #include "bench/support/ThemeCases.h"
 #include "bench/support/ThemeProgram.h"
@@ -133,6 +134,15 @@ double seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
+// CPU time of the calling (render) thread: the engine's own work and the GL driver's work on
+// that thread (vertex processing, binning), without the time it sleeps in glFinish while the
+// rasteriser threads fill pixels.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // Each iteration is one engine frame and then one replay frame, each ending with glFinish and
 // timed on its own: both see the same machine load. The benchmark's time is the engine's.
 void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
@@ -146,7 +156,7 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
     purgeAsOnReplace();
     const auto objectsBefore = double(eng::Ref::liveObjectCount());
     const std::vector<eng::Texture2D*> liveBefore = eng::Texture2D::liveTextures();
-    double textures = 0, peak = 0, engineSeconds = 0, replaySeconds = 0;
+    double textures = 0, peak = 0, engineSeconds = 0, replaySeconds = 0, engineCpu = 0, replayCpu = 0;
     unsigned long long allocations = 0, driverAllocations = 0, frames = 0, draws = 0, allocFrames = 0;
     benchsupport::FrameRecording recording;
     benchsupport::FrameReplay replay;
@@ -196,6 +206,7 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
             const unsigned long long driverBefore = g_driverAllocations.load();
             g_inTimedFrame = true;
             auto start = std::chrono::steady_clock::now();
+            double cpuStart = threadCpuSeconds();
             director->stepFrame(kFrameTime);
             g_inTimedFrame = false;
             const unsigned long long driverMade = g_driverAllocations.load() - driverBefore;
@@ -205,6 +216,7 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
             draws += renderer.drawCallCount();
             glFinish();
             const double engine = seconds(start);
+            engineCpu += threadCpuSeconds() - cpuStart;
             engineSeconds += engine;
             state.SetIterationTime(engine);
             allocations += made;
@@ -212,9 +224,11 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
             ++frames;
 
             start = std::chrono::steady_clock::now();
+            cpuStart = threadCpuSeconds();
             replay.frame(std::size_t(frames - 1));
             glFinish();
             replaySeconds += seconds(start);
+            replayCpu += threadCpuSeconds() - cpuStart;
             // The engine's back end does not know what the replay bound.
             renderer.backend().forgetState();
         }
@@ -253,6 +267,9 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
     state.counters["engine_ms"] = perFrame(engineSeconds) * 1e3;
     state.counters["replay_ms"] = perFrame(replaySeconds) * 1e3;
     state.counters["ratio"] = replaySeconds > 0 ? engineSeconds / replaySeconds : 0;
+    state.counters["engineCpu_ms"] = perFrame(engineCpu) * 1e3;
+    state.counters["replayCpu_ms"] = perFrame(replayCpu) * 1e3;
+    state.counters["cpuRatio"] = replayCpu > 0 ? engineCpu / replayCpu : 0;
     state.counters["texMB"] = textures / 1e6;
     state.counters["texMBleft"] = texturesLeft / 1e6;
     state.counters["texLeft"] = texturesLeftCount;
@@ -265,7 +282,12 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
 int main(int argc, char** argv) {
     benchsupport::prepareThemeProgram();
     benchsupport::setAllocationObserver(observeAllocation);
-    for (const ThemeCase& theme : benchsupport::repositoryThemes()) {
+    const benchsupport::GeneratedThemeRoot generated("bench-themes");
+    std::vector<ThemeCase> themes = benchsupport::repositoryThemes();
+    for (std::vector<ThemeCase> more :
+         {benchsupport::extraThemes(), benchsupport::writeHeavyFrameThemes(generated.path())})
+        themes.insert(themes.end(), more.begin(), more.end());
+    for (const ThemeCase& theme : themes) {
         benchmark::RegisterBenchmark(("BM_ThemeFrame/" + theme.name).c_str(), BM_ThemeFrame, theme)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();

@@ -3,6 +3,7 @@
 #include "core/scene/COrinSence.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -32,6 +33,27 @@ std::vector<ThemeCase> repositoryThemes() {
     std::sort(cases.begin(), cases.end(),
               [](const ThemeCase& a, const ThemeCase& b) { return a.name < b.name; });
     cases.push_back({"default-lock", (themes / "default").string(), COrinSence::kSceneTypeLockScreen});
+    return cases;
+}
+
+std::vector<ThemeCase> extraThemes() {
+    const char* setting = std::getenv("THEMECORE_BENCH_THEMES");
+    if (!setting || !*setting) return {};
+    const std::filesystem::path top(setting);
+    std::vector<ThemeCase> cases;
+    std::error_code error;
+    const auto add = [&](const std::filesystem::path& root) {
+        if (!std::filesystem::is_regular_file(root / "lwp.xml", error)) return;
+        const std::string name =
+            root == top ? top.filename().string() : root.lexically_relative(top).string();
+        cases.push_back({name, root.string(), COrinSence::kSceneTypeWallpaper});
+    };
+    add(top);
+    for (auto it = std::filesystem::recursive_directory_iterator(top, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        if (it->is_directory(error)) add(it->path());
+    std::sort(cases.begin(), cases.end(),
+              [](const ThemeCase& a, const ThemeCase& b) { return a.name < b.name; });
     return cases;
 }
 

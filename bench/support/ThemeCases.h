@@ -19,4 +19,8 @@ struct ThemeCase {
 // for; then the default theme's lock screen as "default-lock".
 std::vector<ThemeCase> repositoryThemes();
 
+// The themes named by THEMECORE_BENCH_THEMES=DIR: every theme root (a directory holding lwp.xml)
+// at or below DIR, as a wallpaper, named by its path below DIR; none without the setting.
+std::vector<ThemeCase> extraThemes();
+
 }  // namespace benchsupport

@@ -29,8 +29,12 @@ bool showTheme(const std::string& root, int sceneType, int lockType, int warmUpF
     scene->addChild(layer);
     eng::Director* director = eng::Director::getInstance();
     director->runWithScene(scene);
-    for (int i = 0; i < warmUpFrames; ++i) director->stepFrame(frameTime);
-    glFinish();
+    // Each frame finished before the next, as a host's swap waits for it: frames queued in the
+    // driver unfinished would hold memory a running theme never needs.
+    for (int i = 0; i < warmUpFrames; ++i) {
+        director->stepFrame(frameTime);
+        glFinish();
+    }
     return true;
 }
 

@@ -9,7 +9,7 @@ namespace benchsupport {
 void prepareThemeProgram();
 
 // Builds the theme's layer as the host does, runs it in a new scene and draws warmUpFrames
-// frames of frameTime, ending with glFinish; false (nothing on stage) when it does not build.
+// frames of frameTime, each ending with glFinish; false (nothing on stage) when it does not build.
 bool showTheme(const std::string& root, int sceneType, int lockType, int warmUpFrames, float frameTime);
 
 // Runs the benchmarks registered so far with the command line's options; the process status.

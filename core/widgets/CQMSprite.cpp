@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/SpriteFrame.h"
+#include "engine/render/TextureCache.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -41,10 +42,15 @@ T* initialised(T* sprite) {
 }  // namespace
 
 CQMSprite* CQMSprite::create(const std::string& filename) {
-    eng::Sprite* probe = eng::Sprite::create(filename);
-    if (!probe) return nullptr;
+    // The picture straight from the cache: a sprite made only to look at it would be a node of
+    // the theme's budget that never reaches the scene.
+    eng::Texture2D* texture = eng::TextureCache::getInstance().addImage(filename);
+    if (!texture) {
+        ENG_LOG_ERROR("eng", "Sprite: cannot load picture '%s'", filename.c_str());
+        return nullptr;
+    }
     auto* sprite = new CQMSprite();
-    if (!sprite->initWithTexture(probe->getTexture(), probe->getTextureRect(), false)) {
+    if (!sprite->initWithTexture(texture, eng::Rect{eng::Vec2{}, texture->getContentSize()}, false)) {
         delete sprite;
         return nullptr;
     }

@@ -6,6 +6,12 @@
 
 namespace eng {
 
+ObjectPool& Action::pool() {
+    // Never destroyed: actions may still be released while the program exits.
+    static ObjectPool* const actions = new ObjectPool;
+    return *actions;
+}
+
 Action::Action() {
     SceneBudget::count(SceneBudget::Resource::Actions);
 }

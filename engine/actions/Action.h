@@ -2,7 +2,11 @@
 // The base of everything a node can run: instant actions finish in their first step, interval
 // actions run for a duration measured in scheduler time. An action is started on one target;
 // to run it on another, use clone().
+#include "engine/base/ObjectPool.h"
 #include "engine/base/Ref.h"
+
+#include <cstddef>
+#include <vector>
 
 namespace eng {
 
@@ -11,6 +15,11 @@ class Node;
 class Action : public Ref {
   public:
     static constexpr int kInvalidTag = -1;
+
+    // Actions are carved from a pool of their own in the order they are made (see ObjectPool).
+    static ObjectPool& pool();
+    static void* operator new(std::size_t bytes) { return pool().allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { pool().release(block, bytes); }
 
     virtual bool isDone() const;
     virtual void startWithTarget(Node* target);
@@ -51,5 +60,9 @@ class FiniteTimeAction : public Action {
   protected:
     float duration_ = 0;
 };
+
+// The lists inside actions (the parts of a sequence, their start times), beside their action.
+template <typename T>
+using ActionVector = std::vector<T, PoolAllocator<T, &Action::pool>>;
 
 }  // namespace eng

@@ -13,58 +13,95 @@ namespace eng {
 // A target's actions in order of arrival. Removed actions leave a null slot while the manager
 // is stepping so that indices stay valid; the slots are compacted after the step.
 struct ActionManager::TargetEntry {
-    Node* target = nullptr;        // retained while the entry exists
-    std::vector<Action*> actions;  // each retained; null = removed during a step
+    // Retained while the entry exists; null once the entry is let go and only waits to be
+    // swept out of the list.
+    Node* target = nullptr;
+    // Each retained; null = removed during a step. In the actions' pool, right after the
+    // actions a builder made for the target just before running them.
+    ActionVector<Action*> actions;
     bool paused = false;
     bool removed = false;
 };
 
 struct ActionManager::Impl {
-    std::vector<TargetEntry*> entries;
-    std::unordered_map<const Node*, TargetEntry*> byTarget;
+    // By value, in order of arrival: a step walks them as one run of memory. Anything that may
+    // call out (a step, a stop) can add entries and move them, so they are held by index.
+    std::vector<TargetEntry> entries;
+    std::unordered_map<const Node*, std::size_t> byTarget;
     bool updating = false;
-    bool needsCompaction = false;
+    // Entries that lost actions since the last compaction, and entries let go but still in the
+    // list: a scene taken down removes its targets one by one, and each removal tidies only
+    // its own entry, the list being swept once half of it is let go.
+    std::vector<std::size_t> touched;
+    std::size_t letGo = 0;
     // Objects whose last reference may go during compaction; released once the lists are
     // consistent again because their destructors may call back into the manager.
     std::vector<Ref*> graveyard;
 
-    TargetEntry* find(const Node* target) const {
+    TargetEntry* find(const Node* target) {
         auto it = byTarget.find(target);
-        return it == byTarget.end() ? nullptr : it->second;
+        return it == byTarget.end() ? nullptr : &entries[it->second];
     }
+    std::size_t indexOf(const TargetEntry* entry) const { return std::size_t(entry - entries.data()); }
 
-    void dropAction(TargetEntry* entry, std::size_t index) {
-        Action* action = entry->actions[index];
+    // The list's reference goes to the graveyard, so an action dropped during its own step
+    // lives until the step is over.
+    void dropAction(std::size_t entryIndex, std::size_t index) {
+        Action* action = entries[entryIndex].actions[index];
         if (!action) return;
-        entry->actions[index] = nullptr;
+        entries[entryIndex].actions[index] = nullptr;
         graveyard.push_back(action);
+        touched.push_back(entryIndex);
         // An action taken away before it finished still undoes what it holds (a grid effect
         // hands the node back to normal drawing).
         if (action->getTarget()) action->stop();
-        needsCompaction = true;
     }
 
-    // Removes null slots and empty entries, then releases what was dropped.
+    void dropAll(std::size_t entryIndex) {
+        for (std::size_t i = 0; i < entries[entryIndex].actions.size(); ++i) dropAction(entryIndex, i);
+        entries[entryIndex].removed = true;
+        touched.push_back(entryIndex);
+    }
+
+    // Removes the null slots of the touched entries and lets go of those left without actions,
+    // sweeps the list when half of it is let go, then releases what was dropped.
     void compact() {
         if (updating) return;
-        if (needsCompaction) {
-            needsCompaction = false;
-            auto out = entries.begin();
-            for (TargetEntry* entry : entries) {
-                auto& list = entry->actions;
-                list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-                if (list.empty() || entry->removed) {
-                    for (Action* action : list) graveyard.push_back(action);
-                    byTarget.erase(entry->target);
-                    graveyard.push_back(entry->target);
-                    delete entry;
-                } else {
-                    *out++ = entry;
-                }
-            }
-            entries.erase(out, entries.end());
+        std::vector<std::size_t> tidy;
+        tidy.swap(touched);
+        for (std::size_t e : tidy) {
+            TargetEntry& entry = entries[e];
+            if (!entry.target) continue;
+            auto& list = entry.actions;
+            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+            if (!list.empty() && !entry.removed) continue;
+            for (Action* action : list) graveyard.push_back(action);
+            ActionVector<Action*>().swap(list);
+            byTarget.erase(entry.target);
+            graveyard.push_back(entry.target);
+            entry.target = nullptr;
+            entry.removed = true;
+            ++letGo;
         }
+        // Its room is kept for the next compaction: a steady frame allocates nothing.
+        tidy.clear();
+        if (touched.empty()) touched.swap(tidy);
+        if (letGo * 2 > entries.size()) sweep();
         releaseGraveyard();
+    }
+
+    void sweep() {
+        std::size_t kept = 0;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            if (!entries[e].target) continue;
+            if (kept != e) {
+                entries[kept] = std::move(entries[e]);
+                byTarget[entries[kept].target] = kept;
+            }
+            ++kept;
+        }
+        entries.resize(kept);
+        letGo = 0;
     }
 
     void releaseGraveyard() {
@@ -106,12 +143,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         entry->paused = paused;
     }
     if (!entry) {
-        entry = new TargetEntry;
-        entry->target = target;
         target->retain();
+        impl_->byTarget.emplace(target, impl_->entries.size());
+        entry = &impl_->entries.emplace_back();
+        entry->target = target;
         entry->paused = paused;
-        impl_->entries.push_back(entry);
-        impl_->byTarget.emplace(target, entry);
     }
     if (std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end()) {
         ENG_LOG_ERROR("eng", "action already running on this target");
@@ -128,7 +164,7 @@ void ActionManager::removeAction(Action* action) {
     if (!entry) return;
     auto it = std::find(entry->actions.begin(), entry->actions.end(), action);
     if (it == entry->actions.end()) return;
-    impl_->dropAction(entry, static_cast<std::size_t>(it - entry->actions.begin()));
+    impl_->dropAction(impl_->indexOf(entry), static_cast<std::size_t>(it - entry->actions.begin()));
     impl_->compact();
 }
 
@@ -139,7 +175,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     for (std::size_t i = 0; i < entry->actions.size(); ++i) {
         Action* action = entry->actions[i];
         if (action && action->getTag() == tag) {
-            impl_->dropAction(entry, i);
+            impl_->dropAction(impl_->indexOf(entry), i);
             break;
         }
     }
@@ -149,18 +185,13 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     TargetEntry* entry = impl_->find(target);
     if (!entry) return;
-    for (std::size_t i = 0; i < entry->actions.size(); ++i) impl_->dropAction(entry, i);
-    entry->removed = true;
-    impl_->needsCompaction = true;
+    impl_->dropAll(impl_->indexOf(entry));
     impl_->compact();
 }
 
 void ActionManager::removeAllActions() {
-    for (TargetEntry* entry : impl_->entries) {
-        for (std::size_t i = 0; i < entry->actions.size(); ++i) impl_->dropAction(entry, i);
-        entry->removed = true;
-    }
-    impl_->needsCompaction = true;
+    for (std::size_t e = 0; e < impl_->entries.size(); ++e)
+        if (impl_->entries[e].target) impl_->dropAll(e);
     impl_->compact();
 }
 
@@ -195,9 +226,9 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 bool ActionManager::hasRunningActions() const {
-    for (const TargetEntry* entry : impl_->entries) {
-        if (entry->paused || entry->removed) continue;
-        for (const Action* action : entry->actions) {
+    for (const TargetEntry& entry : impl_->entries) {
+        if (entry.paused || entry.removed) continue;
+        for (const Action* action : entry.actions) {
             if (action) return true;
         }
     }
@@ -211,22 +242,21 @@ void ActionManager::update(float dt) {
     // Actions added during this step start stepping in the next frame: counts are taken now.
     const std::size_t entryCount = impl.entries.size();
     for (std::size_t e = 0; e < entryCount; ++e) {
-        TargetEntry* entry = impl.entries[e];
-        const std::size_t actionCount = entry->actions.size();
+        const std::size_t actionCount = impl.entries[e].actions.size();
         for (std::size_t i = 0; i < actionCount; ++i) {
-            if (entry->paused || entry->removed) break;
-            Action* action = entry->actions[i];
+            // Looked up again each time: a step may add targets or actions, moving the lists.
+            const TargetEntry& entry = impl.entries[e];
+            if (entry.paused || entry.removed) break;
+            Action* action = entry.actions[i];
             if (!action) continue;
-            // Kept alive through its own step even if the step removes it.
-            action->retain();
+            // Alive through its own step even if the step removes it: the graveyard then holds
+            // the list's reference until the step is over.
             action->step(dt);
-            if (entry->actions[i] == action && action->isDone()) {
+            if (impl.entries[e].actions[i] == action && action->isDone()) {
                 action->stop();
                 // stop() may itself have removed the action.
-                if (entry->actions[i] == action) impl.dropAction(entry, i);
+                if (impl.entries[e].actions[i] == action) impl.dropAction(e, i);
             }
-            // Safe: if the step dropped it, the graveyard still holds the list's reference.
-            action->release();
         }
     }
     impl.updating = false;

@@ -13,6 +13,9 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* sequence = new Sequence();
+    // Sized once, so that the lists follow the sequence in the action storage.
+    sequence->actions_.reserve(actions.size());
+    sequence->starts_.reserve(actions.size());
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;
         sequence->starts_.push_back(sequence->total_);

@@ -35,8 +35,8 @@ class Sequence : public ActionInterval {
   private:
     Sequence() = default;
 
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
-    std::vector<double> starts_;  // start time of each action, seconds from the sequence's start
+    ActionVector<RefPtr<FiniteTimeAction>> actions_;
+    ActionVector<double> starts_;  // start time of each action, seconds from the sequence's start
     double total_ = 0;
     int current_ = -1;
     bool currentRunning_ = false;

@@ -14,6 +14,9 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* spawn = new Spawn();
+    // Sized once, so that the lists follow the spawn in the action storage.
+    spawn->actions_.reserve(actions.size());
+    spawn->finished_.reserve(actions.size());
     float longest = 0;
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;

@@ -32,10 +32,10 @@ class Spawn : public ActionInterval {
 
   private:
     Spawn() = default;
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
+    ActionVector<RefPtr<FiniteTimeAction>> actions_;
     // Whether each action has reached its end: a short one (an instant one above all) runs
     // its end once, not again every frame.
-    std::vector<char> finished_;
+    ActionVector<char> finished_;
     bool running_ = false;
 };
 

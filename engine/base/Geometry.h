@@ -16,9 +16,21 @@ struct Vec2 {
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
     constexpr Vec2 operator-() const { return {-x, -y}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     float length() const { return std::sqrt(x * x + y * y); }
@@ -37,7 +49,9 @@ struct Vec2 {
         float c = std::cos(radians), s = std::sin(radians);
         return {x * c - y * s, x * s + y * c};
     }
-    static constexpr Vec2 lerp(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+    static constexpr Vec2 lerp(Vec2 a, Vec2 b, float t) {
+        return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    }
 };
 
 struct Size {
@@ -90,8 +104,12 @@ struct AffineTransform {
     Rect apply(const Rect& r) const;
     // this applied after other: (this * other)(p) = this(other(p)).
     constexpr AffineTransform operator*(const AffineTransform& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+    // this * translation(x, y), computed without its products by one and zero.
+    constexpr AffineTransform translatedBy(float x, float y) const {
+        return {a, b, c, d, a * x + c * y + tx, b * x + d * y + ty};
     }
     AffineTransform inverted() const;
     constexpr bool operator==(const AffineTransform&) const = default;
@@ -104,16 +122,32 @@ struct Mat4 {
     static Mat4 identity() { return {}; }
     static Mat4 orthographic(float left, float right, float bottom, float top, float nearZ, float farZ);
     static Mat4 perspective(float fovYDegrees, float aspect, float nearZ, float farZ);
-    static Mat4 lookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY, float centerZ, float upX,
-                       float upY, float upZ);
+    static Mat4 lookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY, float centerZ,
+                       float upX, float upY, float upZ);
     static Mat4 fromAffine(const AffineTransform& t);
     static Mat4 translation(float x, float y, float z);
     Mat4 operator*(const Mat4& o) const;
+    // *this * fromAffine(t), the same numbers as the full product (its terms in the same order,
+    // less those that multiply by zero), for a fraction of the work: every node drawn does it.
+    Mat4 timesAffine(const AffineTransform& t) const {
+        Mat4 r;
+        for (int row = 0; row < 4; ++row) {
+            r.m[row] = m[row] * t.a + m[4 + row] * t.b;
+            r.m[4 + row] = m[row] * t.c + m[4 + row] * t.d;
+            r.m[8 + row] = m[8 + row];
+            r.m[12 + row] = m[row] * t.tx + m[4 + row] * t.ty + m[12 + row];
+        }
+        return r;
+    }
     // Transforms (x, y, z, 1) and divides by w.
     void transformPoint(float& x, float& y, float& z) const;
 };
 
-constexpr float degreesToRadians(float degrees) { return degrees * 3.14159265358979323846f / 180.0f; }
-constexpr float radiansToDegrees(float radians) { return radians * 180.0f / 3.14159265358979323846f; }
+constexpr float degreesToRadians(float degrees) {
+    return degrees * 3.14159265358979323846f / 180.0f;
+}
+constexpr float radiansToDegrees(float radians) {
+    return radians * 180.0f / 3.14159265358979323846f;
+}
 
 }  // namespace eng

@@ -33,6 +33,12 @@ Node* Node::create() {
     return node;
 }
 
+ObjectPool& Node::pool() {
+    // Never destroyed: nodes may still be released while the program exits.
+    static ObjectPool* const nodes = new ObjectPool;
+    return *nodes;
+}
+
 Node::Node() {
     SceneBudget::count(SceneBudget::Resource::Nodes);
 }
@@ -142,13 +148,12 @@ const AffineTransform& Node::nodeToParentTransform() const {
     Vec2 origin = position_;
     if (ignoreAnchorPointForPosition_) origin += anchorPointInPoints_;
     // Clockwise degrees; rotationX turns the y axis and rotationY the x axis, as one angle when equal.
-    float rx = -degreesToRadians(rotationX_), ry = -degreesToRadians(rotationY_);
-    AffineTransform rotateScale{std::cos(ry) * scaleX_,
-                                std::sin(ry) * scaleX_,
-                                -std::sin(rx) * scaleY_,
-                                std::cos(rx) * scaleY_,
-                                origin.x,
-                                origin.y};
+    const float rx = -degreesToRadians(rotationX_), ry = -degreesToRadians(rotationY_);
+    const float cosY = std::cos(ry), sinY = std::sin(ry);
+    // One angle (the usual case) is turned once.
+    const float cosX = rx == ry ? cosY : std::cos(rx), sinX = rx == ry ? sinY : std::sin(rx);
+    AffineTransform rotateScale{cosY * scaleX_, sinY * scaleX_, -sinX * scaleY_,
+                                cosX * scaleY_, origin.x,       origin.y};
     AffineTransform t = rotateScale;
     if (skewX_ != 0 || skewY_ != 0) {
         AffineTransform skew{1, std::tan(degreesToRadians(skewY_)), std::tan(degreesToRadians(skewX_)), 1, 0,
@@ -156,7 +161,7 @@ const AffineTransform& Node::nodeToParentTransform() const {
         t = t * skew;
     }
     if (anchorPointInPoints_.x != 0 || anchorPointInPoints_.y != 0) {
-        t = t * AffineTransform::translation(-anchorPointInPoints_.x, -anchorPointInPoints_.y);
+        t = t.translatedBy(-anchorPointInPoints_.x, -anchorPointInPoints_.y);
     }
     transform_ = t;
     transformDirty_ = false;
@@ -389,8 +394,7 @@ void Node::setGrid(GridBase* grid) {
 }
 
 void Node::transform() {
-    Renderer& renderer = Renderer::getInstance();
-    renderer.pushModelView(renderer.getModelView() * Mat4::fromAffine(nodeToParentTransform()));
+    Renderer::getInstance().pushModelView(nodeToParentTransform());
 }
 
 void Node::visit() {

@@ -6,6 +6,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/ObjectPool.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 
@@ -30,6 +31,10 @@ class Node : public Ref {
 
     static Node* create();
     ~Node() override;
+    // Nodes are carved from a pool of their own in the order they are made (see ObjectPool).
+    static ObjectPool& pool();
+    static void* operator new(std::size_t bytes) { return pool().allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { pool().release(block, bytes); }
 
     // --- Transform -----------------------------------------------------------------------
     virtual void setPosition(const Vec2& position);

@@ -12,11 +12,6 @@
 namespace eng {
 
 namespace {
-// The 2D part of a model-view matrix: sprites are flat, so x, y and the translation suffice.
-AffineTransform affineFromMat4(const Mat4& m) {
-    return {m.m[0], m.m[1], m.m[4], m.m[5], m.m[12], m.m[13]};
-}
-
 Rect wholeTexture(const Texture2D* texture) {
     return texture ? Rect{Vec2{}, texture->getContentSize()} : Rect{};
 }
@@ -222,8 +217,7 @@ void Sprite::updateQuadColor() {
 void Sprite::draw() {
     if (!texture_ || textureRect_.size.isEmpty()) return;
     Renderer& renderer = Renderer::getInstance();
-    renderer.drawQuads(texture_.get(), program_, blendFunc_, &quad_, 1,
-                       affineFromMat4(renderer.getModelView()));
+    renderer.drawQuads(texture_.get(), program_, blendFunc_, &quad_, 1, renderer.getModelViewAffine());
 }
 
 }  // namespace eng

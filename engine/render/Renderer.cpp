@@ -15,8 +15,7 @@ namespace {
 
 GLProgram* defaultProgram(GLProgram* program, const Texture2D* texture) {
     if (program) return program;
-    return ShaderCache::getInstance().getProgram(texture ? GLProgram::kPositionTextureColor
-                                                         : GLProgram::kPositionColor);
+    return ShaderCache::getInstance().getBatchProgram(texture != nullptr);
 }
 
 }  // namespace
@@ -39,31 +38,44 @@ void Renderer::setBackend(RenderBackend* backend) {
     if (!sameDevice) invalidateGLObjects();
 }
 
-void Renderer::drawQuads(Texture2D* texture, GLProgram* program, BlendFunc blend,
-                         const V3F_C4B_T2F_Quad* quads, std::size_t count) {
-    if (!quads || count == 0) return;
+V3F_C4B_T2F_Quad* Renderer::appendQuads(Texture2D* texture, GLProgram* program, BlendFunc blend,
+                                        std::size_t count) {
     program = defaultProgram(program, texture);
-    if (!program) return;
-    if (!quads_.empty() && (texture != texture_.get() || program != program_.get() || !(blend == blend_)))
-        flush();
+    if (!program) return nullptr;
+    if (quadCount_ && (texture != texture_.get() || program != program_.get() || !(blend == blend_))) flush();
     if (texture_.get() != texture) texture_ = texture;
     if (program_.get() != program) program_ = program;
     blend_ = blend;
-    quads_.insert(quads_.end(), quads, quads + count);
+    if (quads_.size() < quadCount_ + count) quads_.resize(std::max(quadCount_ + count, 2 * quads_.size()));
+    V3F_C4B_T2F_Quad* room = &quads_[quadCount_];
+    quadCount_ += count;
+    return room;
+}
+
+void Renderer::drawQuads(Texture2D* texture, GLProgram* program, BlendFunc blend,
+                         const V3F_C4B_T2F_Quad* quads, std::size_t count) {
+    if (!quads || count == 0) return;
+    if (V3F_C4B_T2F_Quad* room = appendQuads(texture, program, blend, count))
+        std::copy(quads, quads + count, room);
 }
 
 void Renderer::drawQuads(Texture2D* texture, GLProgram* program, BlendFunc blend,
                          const V3F_C4B_T2F_Quad* quads, std::size_t count, const AffineTransform& modelView) {
     if (!quads || count == 0) return;
-    transformed_.assign(quads, quads + count);
-    for (V3F_C4B_T2F_Quad& quad : transformed_) {
-        for (V3F_C4B_T2F* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
-            const Vec2 p = modelView.apply(Vec2(v->x, v->y));
-            v->x = p.x;
-            v->y = p.y;
-        }
+    V3F_C4B_T2F_Quad* room = appendQuads(texture, program, blend, count);
+    if (!room) return;
+    // Written straight into the batch: only x and y change, as Vec2 transforms them.
+    const auto place = [&modelView](const V3F_C4B_T2F& from, V3F_C4B_T2F& to) {
+        to = from;
+        to.x = modelView.a * from.x + modelView.c * from.y + modelView.tx;
+        to.y = modelView.b * from.x + modelView.d * from.y + modelView.ty;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        place(quads[i].bl, room[i].bl);
+        place(quads[i].br, room[i].br);
+        place(quads[i].tl, room[i].tl);
+        place(quads[i].tr, room[i].tr);
     }
-    drawQuads(texture, program, blend, transformed_.data(), transformed_.size());
 }
 
 void Renderer::sendQuads(QuadDraw& draw) {
@@ -73,7 +85,7 @@ void Renderer::sendQuads(QuadDraw& draw) {
 }
 
 void Renderer::flush() {
-    if (quads_.empty()) return;
+    if (quadCount_ == 0) return;
     QuadDraw draw;
     draw.texture = texture_.get();
     draw.program = program_.get();
@@ -81,9 +93,9 @@ void Renderer::flush() {
     // The batch is in world space already.
     draw.mvp = projection_;
     draw.quads = quads_.data();
-    draw.count = quads_.size();
+    draw.count = quadCount_;
     sendQuads(draw);
-    quads_.clear();
+    quadCount_ = 0;
     texture_ = nullptr;
     program_ = nullptr;
 }
@@ -140,8 +152,17 @@ void Renderer::popProjection() {
     projectionStack_.pop_back();
 }
 
+AffineTransform Renderer::getModelViewAffine() const {
+    const Mat4& m = modelViewStack_.back();
+    return {m.m[0], m.m[1], m.m[4], m.m[5], m.m[12], m.m[13]};
+}
+
 void Renderer::pushModelView(const Mat4& modelView) {
     modelViewStack_.push_back(modelView);
+}
+
+void Renderer::pushModelView(const AffineTransform& nodeToParent) {
+    modelViewStack_.push_back(modelViewStack_.back().timesAffine(nodeToParent));
 }
 
 void Renderer::popModelView() {
@@ -171,7 +192,7 @@ void Renderer::currentViewport(int viewport[4]) const {
 }
 
 void Renderer::invalidateGLObjects() {
-    quads_.clear();
+    quadCount_ = 0;
     texture_ = nullptr;
     program_ = nullptr;
     renderTargets_.clear();

@@ -62,7 +62,11 @@ class Renderer {
     // The model-view of the node being drawn (node space to world); nodes push their
     // transform around draw().
     const Mat4& getModelView() const { return modelViewStack_.back(); }
+    // The model-view's 2D part (x, y and the translation): all a flat drawer needs.
+    AffineTransform getModelViewAffine() const;
     void pushModelView(const Mat4& modelView);
+    // Pushes the current model-view followed by a node's transform to its parent.
+    void pushModelView(const AffineTransform& nodeToParent);
     void popModelView();
 
     // Draw calls since the last reset.
@@ -90,11 +94,17 @@ class Renderer {
 
   private:
     Renderer();
+    // Room for count more quads in the batch of this texture, program and blend, the batch
+    // sent first when it is of another; nullptr without a program.
+    V3F_C4B_T2F_Quad* appendQuads(Texture2D* texture, GLProgram* program, BlendFunc blend, std::size_t count);
     // Counts and sends one quad draw.
     void sendQuads(QuadDraw& draw);
 
     RenderBackend* backend_;
+    // The batch: its first quadCount_ quads (the storage only grows, so that appending writes
+    // the vertices once, without clearing them first).
     std::vector<V3F_C4B_T2F_Quad> quads_;
+    std::size_t quadCount_ = 0;
     // Held: a cache purge between a draw and the flush (a host task does that) must not free them.
     RefPtr<Texture2D> texture_;
     RefPtr<GLProgram> program_;
@@ -104,7 +114,6 @@ class Renderer {
     std::vector<Mat4> modelViewStack_{Mat4{}};
     unsigned int drawCalls_ = 0;
     unsigned long long contextGeneration_ = 0;
-    std::vector<V3F_C4B_T2F_Quad> transformed_;
     std::vector<TargetBinding> renderTargets_;
     // What the window target was when the first render target began.
     TargetBinding windowTarget_;

@@ -119,11 +119,6 @@ constexpr DefaultProgram kDefaults[] = {
 
 }  // namespace
 
-ShaderCache& ShaderCache::getInstance() {
-    static ShaderCache cache;
-    return cache;
-}
-
 GLProgram* ShaderCache::createDefault(std::string_view key) {
     for (const DefaultProgram& d : kDefaults) {
         if (key != d.key) continue;
@@ -133,6 +128,7 @@ GLProgram* ShaderCache::createDefault(std::string_view key) {
             return nullptr;
         }
         programs_[std::string(key)] = program;
+        batchPrograms_[0] = batchPrograms_[1] = nullptr;
         return program;
     }
     return nullptr;
@@ -146,9 +142,17 @@ GLProgram* ShaderCache::getProgram(std::string_view key) {
     return nullptr;
 }
 
+GLProgram* ShaderCache::getBatchProgram(bool textured) {
+    GLProgram*& program = batchPrograms_[textured ? 1 : 0];
+    if (!program)
+        program = getProgram(textured ? GLProgram::kPositionTextureColor : GLProgram::kPositionColor);
+    return program;
+}
+
 void ShaderCache::addProgram(GLProgram* program, const std::string& key) {
     ENG_FAIL_COND(program == nullptr);
     programs_[key] = program;
+    batchPrograms_[0] = batchPrograms_[1] = nullptr;
 }
 
 void ShaderCache::loadDefaultShaders() {
@@ -167,6 +171,7 @@ void ShaderCache::reloadDefaultShaders() {
 
 void ShaderCache::purge() {
     programs_.clear();
+    batchPrograms_[0] = batchPrograms_[1] = nullptr;
 }
 
 }  // namespace eng

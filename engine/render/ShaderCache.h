@@ -13,11 +13,17 @@ namespace eng {
 
 class ShaderCache {
   public:
-    static ShaderCache& getInstance();
+    static ShaderCache& getInstance() {
+        static ShaderCache instance;
+        return instance;
+    }
 
     // nullptr (and a log line) for an unknown name; default programs are built when missing.
     // Looked up without building a string: the batch asks for its default on every draw.
     GLProgram* getProgram(std::string_view key);
+    // The batch's default program for textured quads (position, texture, colour) or plain ones
+    // (position, colour), kept at hand: every batched quad without its own program asks.
+    GLProgram* getBatchProgram(bool textured);
     void addProgram(GLProgram* program, const std::string& key);
 
     void loadDefaultShaders();
@@ -31,6 +37,8 @@ class ShaderCache {
     GLProgram* createDefault(std::string_view key);
 
     std::map<std::string, RefPtr<GLProgram>, std::less<>> programs_;
+    // What getProgram gave for the batch's defaults; forgotten whenever programs_ changes.
+    GLProgram* batchPrograms_[2] = {nullptr, nullptr};
 };
 
 }  // namespace eng

@@ -250,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(Budgets, SceneBudgetLimits, testing::ValuesIn(limitCase
 // Nodes and actions are counted where the engine makes them, whichever part makes them: what one
 // item costs is measured, and the count that reaches the budget found from it. A part is built
 // while the budget has room left, so the last one may pass the limit by the little it costs
-// itself (a sprite makes two nodes); actions are refused to the exact one, a file at a time.
+// itself, and what is made after the last check (a composite's own node, made once its parts
+// are) by that much more; actions are refused to the exact one, a file at a time.
 TEST_F(SceneBudgetTest, NodesAndActionsHoldAtTheirLimitAndRefuseOneMore) {
     struct CountedCase {
         const char* name;
@@ -259,6 +260,8 @@ TEST_F(SceneBudgetTest, NodesAndActionsHoldAtTheirLimitAndRefuseOneMore) {
         // The theme with `count` of the items counted.
         std::function<void(const fs::path& root, std::size_t count)> write;
         const char* refusal;
+        // Counted after the last check for room: the past case has that many more items.
+        std::size_t trailing;
     };
     const CountedCase cases[] = {
         {"nodes", Resource::Nodes, SceneBudget::kNodes,
@@ -272,13 +275,13 @@ TEST_F(SceneBudgetTest, NodesAndActionsHoldAtTheirLimitAndRefuseOneMore) {
                      return std::string("<item src=\"p.png\"/>");
                  }) + "</res></sprite>");
          },
-         "a part of "},
+         "a part of ", 1},
         {"actions", Resource::Actions, SceneBudget::kActions,
          [](const fs::path& root, std::size_t count) {
              hostile::writeTheme(root, {.decorations = hostile::spriteItem("moving", "moving")});
              writeModifiedSprite(root, "moving", moves(count));
          },
-         "the theme's 32768 actions are spent"},
+         "the theme's 32768 actions are spent", 0},
     };
     for (const CountedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,7 +303,7 @@ TEST_F(SceneBudgetTest, NodesAndActionsHoldAtTheirLimitAndRefuseOneMore) {
         for (bool past : {false, true}) {
             SCOPED_TRACE(past ? "one past the limit" : "at the limit");
             const fs::path root = freshRoot(std::string(c.name) + (past ? "-past" : ""));
-            c.write(root, atLimit + (past ? 1 : 0));
+            c.write(root, atLimit + (past ? 1 + c.trailing : 0));
             testsupport::LogCapture log;
             std::size_t spent = 0;
             eng::RefPtr<COrinSence> layer = build(root, &spent, c.resource);
@@ -316,6 +319,24 @@ TEST_F(SceneBudgetTest, NodesAndActionsHoldAtTheirLimitAndRefuseOneMore) {
             fs::remove_all(root);
         }
     }
+}
+
+// A static sprite decoration is one node of the budget: its picture is looked at without a
+// sprite of its own, so a theme may hold as many sprites as the budget holds nodes.
+TEST_F(SceneBudgetTest, AStaticSpriteCostsOneNode) {
+    const auto spentWith = [&](std::size_t sprites) {
+        const fs::path root = freshRoot("static-sprites-" + std::to_string(sprites));
+        hostile::writeTheme(root, {.decorations = repeated(sprites, [](std::size_t i) {
+                                       return hostile::spriteItem("dot", numbered("dot", i));
+                                   })});
+        hostile::writeSprite(root, "dot", "p.png", hostile::png(4, 4, kGrey));
+        std::size_t spent = 0;
+        EXPECT_TRUE(build(root, &spent));
+        eng::AutoreleasePool::current().drain();
+        fs::remove_all(root);
+        return spent;
+    };
+    EXPECT_EQ(spentWith(3) - spentWith(2), 1u);
 }
 
 // The lock screen's controls are the system's, not the theme's: a theme that spent its whole

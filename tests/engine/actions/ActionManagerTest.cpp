@@ -10,6 +10,8 @@
 #include "engine/actions/Sequence.h"
 #include "tests/support/LogCapture.h"
 
+#include <vector>
+
 namespace {
 
 using namespace eng;
@@ -115,6 +117,72 @@ TEST_F(ActionManagerBehaviour, ActionsAddedDuringAStepStartInTheNextFrame) {
     EXPECT_EQ(node_->numberOfRunningActions(), 1u);
     step(0.5f);
     EXPECT_NEAR(node_->getPositionX(), 5, 1e-4);
+}
+
+// The manager holds its targets side by side: targets joining during a step move them, and the
+// step goes on with the right ones.
+TEST_F(ActionManagerBehaviour, ManyTargetsJoiningDuringAStepLeaveTheStepIntact) {
+    constexpr int kJoining = 200;
+    std::vector<RefPtr<Node>> joining;
+    for (int i = 0; i < kJoining; ++i) {
+        joining.emplace_back(Node::create());
+        joining.back()->onEnter();
+    }
+    RefPtr<Node> after(Node::create());
+    after->onEnter();
+    node_->runAction(CallFunc::create([&joining] {
+        for (const RefPtr<Node>& n : joining) n->runAction(MoveBy::create(1, {10, 0}));
+    }));
+    after->runAction(MoveBy::create(1, {0, 10}));
+    step(0.5f);
+    // The target after the one that added all the others stepped in this frame; the new ones
+    // start in the next.
+    EXPECT_NEAR(after->getPositionY(), 5, 1e-4);
+    for (const RefPtr<Node>& n : joining) EXPECT_FLOAT_EQ(n->getPositionX(), 0);
+    step(0.5f);
+    EXPECT_NEAR(after->getPositionY(), 10, 1e-4);
+    for (const RefPtr<Node>& n : joining) EXPECT_NEAR(n->getPositionX(), 5, 1e-4);
+    for (const RefPtr<Node>& n : joining) n->onExit();
+    after->onExit();
+}
+
+// A scene taken down removes its targets one at a time: each is let go at once, and the
+// targets left (the list swept under them when most are gone) go on stepping, as do those
+// that run again.
+TEST_F(ActionManagerBehaviour, TargetsRemovedOneByOneAreLetGoAndTheOthersStepOn) {
+    constexpr int kTargets = 64;
+    step(0);
+    const std::size_t baseline = Ref::liveObjectCount();
+    std::vector<Node*> nodes;
+    for (int i = 0; i < kTargets; ++i) {
+        Node* n = Node::create();
+        n->retain();
+        n->onEnter();
+        n->runAction(MoveBy::create(1, {10, 0}));
+        nodes.push_back(n);
+    }
+    step(0.25f);
+    // Three quarters go, which sweeps the list; the fourth that stays steps on.
+    for (int i = 0; i < kTargets; ++i)
+        if (i % 4 != 0) {
+            manager()->removeAllActionsFromTarget(nodes[i]);
+            EXPECT_EQ(nodes[i]->getReferenceCount(), 1u) << "target " << i;
+        }
+    nodes[1]->runAction(MoveBy::create(1, {0, 10}));
+    step(0.25f);
+    for (int i = 0; i < kTargets; ++i)
+        EXPECT_NEAR(nodes[i]->getPositionX(), i % 4 == 0 ? 5 : 2.5, 1e-4) << "target " << i;
+    EXPECT_NEAR(nodes[1]->getPositionY(), 2.5, 1e-4);
+    EXPECT_EQ(manager()->numberOfRunningActionsInTarget(nodes[1]), 1u);
+    EXPECT_EQ(manager()->numberOfRunningActionsInTarget(nodes[2]), 0u);
+    for (Node* n : nodes) {
+        n->onExit();
+        manager()->removeAllActionsFromTarget(n);
+        n->release();
+    }
+    step(0);
+    EXPECT_FALSE(manager()->hasRunningActions());
+    EXPECT_EQ(Ref::liveObjectCount(), baseline);
 }
 
 TEST_F(ActionManagerBehaviour, TheManagerKeepsATargetAliveWhileItHasActions) {

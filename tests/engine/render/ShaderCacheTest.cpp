@@ -2,6 +2,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/ForwardingRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "tests/engine/render/RenderTestUtil.h"
@@ -73,6 +74,47 @@ TEST_F(ShaderCacheTest, ASpriteKeepsItsProgramThroughAPurge) {
     const auto pixels = frame(view_);
     EXPECT_EQ(probe(pixels, kWidth, 10, kHeight - 1 - 10), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(probe(pixels, kWidth, 20, kHeight - 1 - 10), (Rgba{0, 0, 0, 0}));
+}
+
+// The program batched quads without one of their own are drawn with.
+class BatchProgram : public eng::ForwardingRenderBackend {
+  public:
+    using ForwardingRenderBackend::ForwardingRenderBackend;
+    GLProgram* program = nullptr;
+    void drawQuads(const eng::QuadDraw& draw) override {
+        program = draw.program;
+        ForwardingRenderBackend::drawQuads(draw);
+    }
+};
+
+// The batch keeps its default programs at hand, but always the ones the cache holds now: after
+// a purge, or a program added under a default's name, it draws with the cache's.
+TEST_F(ShaderCacheTest, TheBatchDrawsWithTheProgramTheCacheHoldsNow) {
+    ShaderCache& cache = ShaderCache::getInstance();
+    eng::Renderer& renderer = eng::Renderer::getInstance();
+    BatchProgram seen(renderer.backend());
+    renderer.setBackend(&seen);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    eng::RefPtr<eng::Texture2D> texture =
+        eng::Texture2D::createWithData(white, eng::Texture2D::PixelFormat::RGBA8888, 1, 1, eng::Size(1, 1));
+    const auto q = quad(0, 0, 8, 8);
+    const auto drawnWith = [&](eng::Texture2D* t) {
+        renderer.drawQuads(t, nullptr, eng::BlendFunc::alphaPremultiplied(), &q, 1);
+        renderer.flush();
+        return seen.program;
+    };
+    EXPECT_EQ(drawnWith(texture.get()), cache.getProgram(GLProgram::kPositionTextureColor));
+    EXPECT_EQ(drawnWith(nullptr), cache.getProgram(GLProgram::kPositionColor));
+
+    eng::RefPtr<GLProgram> before = cache.getProgram(GLProgram::kPositionTextureColor);
+    cache.purge();
+    GLProgram* rebuilt = drawnWith(texture.get());
+    EXPECT_NE(rebuilt, before.get());
+    EXPECT_EQ(rebuilt, cache.getProgram(GLProgram::kPositionTextureColor));
+
+    cache.addProgram(before.get(), GLProgram::kPositionTextureColor);
+    EXPECT_EQ(drawnWith(texture.get()), before.get());
+    renderer.setBackend(nullptr);
 }
 
 TEST_F(ShaderCacheTest, BadSourcesFailWithALogLine) {
