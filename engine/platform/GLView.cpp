@@ -41,8 +41,8 @@ struct GLView::Headless {
     // Only when the driver cannot make a context current without a surface.
     EGLSurface surface = EGL_NO_SURFACE;
     GLuint framebuffer = 0;
+    // Colour only: nothing draws with the depth test.
     GLuint colorBuffer = 0;
-    GLuint depthBuffer = 0;
     int targetWidth = 0, targetHeight = 0;
     std::string extensions;
 };
@@ -166,16 +166,12 @@ bool GLView::createHeadlessContext() {
     h.targetWidth = h.targetHeight = 0;
     glGenFramebuffers(1, &h.framebuffer);
     glGenRenderbuffers(1, &h.colorBuffer);
-    glGenRenderbuffers(1, &h.depthBuffer);
     const int width = std::max(1, int(std::lround(frameSize_.width)));
     const int height = std::max(1, int(std::lround(frameSize_.height)));
     glBindRenderbuffer(GL_RENDERBUFFER, h.colorBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, h.depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, h.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, h.colorBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, h.depthBuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         ENG_LOG_ERROR(kTag, "the off-screen frame of %dx%d is incomplete", width, height);
         destroyHeadlessContext();
@@ -185,7 +181,7 @@ bool GLView::createHeadlessContext() {
     h.targetHeight = height;
     setViewport();
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
     return true;
 #endif
 }
@@ -197,7 +193,6 @@ void GLView::destroyHeadlessContext() {
         if (eglGetCurrentContext() == h.context) {
             if (h.framebuffer) glDeleteFramebuffers(1, &h.framebuffer);
             if (h.colorBuffer) glDeleteRenderbuffers(1, &h.colorBuffer);
-            if (h.depthBuffer) glDeleteRenderbuffers(1, &h.depthBuffer);
             eglMakeCurrent(h.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         }
         eglDestroyContext(h.display, h.context);
@@ -207,7 +202,7 @@ void GLView::destroyHeadlessContext() {
         eglDestroySurface(h.display, h.surface);
         h.surface = EGL_NO_SURFACE;
     }
-    h.framebuffer = h.colorBuffer = h.depthBuffer = 0;
+    h.framebuffer = h.colorBuffer = 0;
     h.targetWidth = h.targetHeight = 0;
     h.extensions.clear();
 }
@@ -232,8 +227,6 @@ void GLView::setFrameSize(float width, float height) {
             glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
             glBindRenderbuffer(GL_RENDERBUFFER, h.colorBuffer);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, w, hgt);
-            glBindRenderbuffer(GL_RENDERBUFFER, h.depthBuffer);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, w, hgt);
             h.targetWidth = w;
             h.targetHeight = hgt;
             glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));

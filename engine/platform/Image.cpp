@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PngSettings.h"
 #include "engine/platform/RowStream.h"
 
 // clang-format off
@@ -297,8 +298,15 @@ bool decodeJpegRaw(const uint8_t* data, std::size_t size, DecodeResult* result, 
 
 // --- Writing -----------------------------------------------------------------------------
 
-bool writePngRaw(FILE* file, const uint8_t* const* rows, int width, int height, int channels, char* message,
-                 std::size_t messageSize) {
+// zlib's level for pictures written without one: libpng's own settings.
+constexpr int kLibpngDefaults = -1;
+static_assert(kPngFilterNone == PNG_FILTER_NONE && kPngFilterSub == PNG_FILTER_SUB &&
+              kPngAllFilters == PNG_ALL_FILTERS);
+
+// RGBA rows written as a PNG of channels (3: RGB, 4: RGBA); for RGB libpng leaves each pixel's
+// fourth byte out as it goes. level: see PngSettings.h.
+bool writePngRaw(FILE* file, const uint8_t* const* rows, int width, int height, int channels, int level,
+                 char* message, std::size_t messageSize) {
     struct Sink {
         char* message;
         std::size_t size;
@@ -325,7 +333,12 @@ bool writePngRaw(FILE* file, const uint8_t* const* rows, int width, int height, 
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (level != kLibpngDefaults) {
+        png_set_compression_level(png, std::clamp(level, kMinPngLevel, kMaxPngLevel));
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, pngFiltersForLevel(level));
+    }
     png_write_info(png, info);
+    if (channels == 3) png_set_filler(png, 0, PNG_FILLER_AFTER);
     png_write_image(png, const_cast<png_bytepp>(rows));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -378,21 +391,54 @@ std::vector<uint8_t> unpremultiplied(const std::vector<uint8_t>& rgba) {
     return out;
 }
 
-// RGBA rows from the top written as PNG (with channels 3 the alpha is dropped) or JPEG.
+// RGBA rows from the top written as PNG (with channels 3 the alpha is left out) or JPEG.
 bool writePicture(FILE* file, Image::Format format, const uint8_t* rgba, int width, int height, int channels,
-                  char* message) {
+                  int pngLevel, char* message) {
     if (format == Image::Format::JPEG) return writeJpegRaw(file, rgba, width, height, message);
-    std::vector<uint8_t> packed;
-    const uint8_t* base = rgba;
-    if (channels == 3) {
-        packed.resize(std::size_t(width) * height * 3);
-        for (std::size_t i = 0, n = std::size_t(width) * height; i < n; ++i)
-            std::memcpy(&packed[i * 3], &rgba[i * 4], 3);
-        base = packed.data();
-    }
     std::vector<const uint8_t*> rows(static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) rows[y] = base + std::size_t(y) * width * channels;
-    return writePngRaw(file, rows.data(), width, height, channels, message, kMessageSize);
+    for (int y = 0; y < height; ++y) rows[y] = rgba + std::size_t(y) * width * 4;
+    return writePngRaw(file, rows.data(), width, height, channels, pngLevel, message, kMessageSize);
+}
+
+// Writes through write(file, message) to a temporary name beside path, renamed to path when
+// the whole file is written.
+template <typename Write>
+bool saveAtomically(const std::string& path, Write write) {
+    std::string temporary = path + ".tmp-XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        ENG_LOG_ERROR(kTag, "cannot create %s", temporary.c_str());
+        return false;
+    }
+    // mkstemp makes the file private; a saved picture is as readable as any other file we write.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        close(fd);
+        unlink(temporary.c_str());
+        return false;
+    }
+    char message[kMessageSize] = "";
+    bool ok = write(file, message);
+    if (std::fflush(file) != 0) ok = false;
+    if (std::fclose(file) != 0) ok = false;
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        ENG_LOG_ERROR(kTag, "cannot rename %s to %s", temporary.c_str(), path.c_str());
+        ok = false;
+    } else if (!ok) {
+        ENG_LOG_ERROR(kTag, "cannot write %s: %s", path.c_str(), message[0] ? message : "write error");
+    }
+    if (!ok) unlink(temporary.c_str());
+    return ok;
+}
+
+bool knownSaveFormat(const std::string& path, Image::Format& format) {
+    format = Image::formatForFilename(path);
+    if (format == Image::Format::PNG || format == Image::Format::JPEG) return true;
+    ENG_LOG_ERROR(kTag, "cannot save %s: the extension names no known picture format", path.c_str());
+    return false;
 }
 
 bool decodePngData(const uint8_t* data, std::size_t size, Image::Decoded& decoded, RowStream* stream) {
@@ -677,55 +723,33 @@ bool Image::initWithRawData(const uint8_t* rgba, std::size_t size, int width, in
 }
 
 bool Image::saveToFile(const std::string& path, bool toRGB) const {
-    const Format format = formatForFilename(path);
-    if (format == Format::Unknown) {
-        ENG_LOG_ERROR(kTag, "cannot save %s: the extension names no known picture format", path.c_str());
-        return false;
-    }
+    Format format = Format::Unknown;
+    if (!knownSaveFormat(path, format)) return false;
     ENG_FAIL_COND_V(pixels_.empty() || width_ <= 0 || height_ <= 0, false);
-
-    std::string temporary = path + ".tmp-XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        ENG_LOG_ERROR(kTag, "cannot create %s", temporary.c_str());
-        return false;
-    }
-    // mkstemp makes the file private; a saved picture is as readable as any other file we write.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(temporary.c_str());
-        return false;
-    }
-
-    char message[kMessageSize] = "";
-    bool ok = false;
-    if (format == Format::PNG) {
+    return saveAtomically(path, [&](FILE* file, char* message) {
+        if (format != Format::PNG) {
+            // Premultiplied colour is the picture over black, which is what an opaque format shows.
+            return writePicture(file, format, pixels_.data(), width_, height_, 3, kLibpngDefaults, message);
+        }
         const std::vector<uint8_t> straight =
             premultiplied_ ? unpremultiplied(pixels_) : std::vector<uint8_t>{};
         const std::vector<uint8_t>& source = premultiplied_ ? straight : pixels_;
-        ok = writePicture(file, format, source.data(), width_, height_, toRGB ? 3 : 4, message);
-    } else {
-        // Premultiplied colour is the picture over black, which is what an opaque format shows.
-        ok = writePicture(file, format, pixels_.data(), width_, height_, 3, message);
-    }
-    if (std::fflush(file) != 0) ok = false;
-    if (std::fclose(file) != 0) ok = false;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ENG_LOG_ERROR(kTag, "cannot rename %s to %s", temporary.c_str(), path.c_str());
-        ok = false;
-    } else if (!ok) {
-        ENG_LOG_ERROR(kTag, "cannot write %s: %s", path.c_str(), message[0] ? message : "write error");
-    }
-    if (!ok) unlink(temporary.c_str());
-    return ok;
+        return writePicture(file, format, source.data(), width_, height_, toRGB ? 3 : 4, kLibpngDefaults,
+                            message);
+    });
+}
+
+bool Image::saveOpaque(const std::string& path, const uint8_t* rgba, int width, int height, int pngLevel) {
+    Format format = Format::Unknown;
+    if (!knownSaveFormat(path, format)) return false;
+    ENG_FAIL_COND_V(rgba == nullptr || width <= 0 || height <= 0, false);
+    return saveAtomically(path, [&](FILE* file, char* message) {
+        return writePicture(file, format, rgba, width, height, 3, pngLevel, message);
+    });
 }
 
 bool Image::encodeOpaque(Format format, const uint8_t* rgba, int width, int height,
-                         std::vector<uint8_t>& bytes) {
+                         std::vector<uint8_t>& bytes, int pngLevel) {
     bytes.clear();
     ENG_FAIL_COND_V(format != Format::PNG && format != Format::JPEG, false);
     ENG_FAIL_COND_V(rgba == nullptr || width <= 0 || height <= 0, false);
@@ -734,7 +758,7 @@ bool Image::encodeOpaque(Format format, const uint8_t* rgba, int width, int heig
     FILE* file = open_memstream(&buffer, &size);
     if (!file) return false;
     char message[kMessageSize] = "";
-    bool ok = writePicture(file, format, rgba, width, height, 3, message);
+    bool ok = writePicture(file, format, rgba, width, height, 3, pngLevel, message);
     if (std::fclose(file) != 0) ok = false;
     if (ok) bytes.assign(buffer, buffer + size);
     std::free(buffer);

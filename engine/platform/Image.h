@@ -70,12 +70,16 @@ class Image : public Ref {
 
     // ".png" or ".jpg"/".jpeg" (any letter case) select the format; other names are refused.
     // Written to a temporary name in the same directory and renamed, so a reader never sees
-    // half a file. PNG keeps alpha unless toRGB; JPEG never has alpha.
+    // half a file. PNG keeps alpha unless toRGB; JPEG never has alpha. libpng's own settings.
     bool saveToFile(const std::string& path, bool toRGB = false) const;
-    // An opaque frame (RGBA rows from the top, alpha ignored) as PNG or JPEG bytes in memory:
-    // what a preview sends without touching the disk. False (with a log line) when it fails.
+    // An opaque frame (RGBA rows from the top, premultiplied or opaque: the picture over black,
+    // alpha left out) written as saveToFile writes, straight from the caller's pixels; PNG at
+    // zlib's pngLevel (see PngSettings.h).
+    static bool saveOpaque(const std::string& path, const uint8_t* rgba, int width, int height, int pngLevel);
+    // The same as PNG or JPEG bytes in memory: what a preview sends without touching the disk.
+    // False (with a log line) when it fails.
     static bool encodeOpaque(Format format, const uint8_t* rgba, int width, int height,
-                             std::vector<uint8_t>& bytes);
+                             std::vector<uint8_t>& bytes, int pngLevel);
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,6 +37,37 @@ TEST(RenderCommand, WritesNumberedFramesOfATheme) {
     expectNear(pixel(first, 30, 99), {20, 117, 117}, 8);
 }
 
+// Frames are lossless at every zlib level: the level trades time for size only.
+TEST(RenderCommand, WritesTheSameFramesAtEveryPngLevel) {
+    const auto render = [](const std::vector<std::string>& level, eng::Image& frame) {
+        const std::string dir =
+            testsupport::outputPath("render-png-level" + (level.empty() ? "" : level.back()));
+        std::filesystem::remove_all(dir);
+        std::vector<std::string> args = {testsupport::fixturePath("scene/default"),
+                                         "--frames",
+                                         "1",
+                                         "--size",
+                                         "60x100",
+                                         "--out",
+                                         dir,
+                                         "--quiet"};
+        args.insert(args.end(), level.begin(), level.end());
+        EXPECT_EQ(themecore::runRender(args), 0);
+        const std::string file = dir + "/frame_0000.png";
+        EXPECT_TRUE(frame.initWithImageFile(file));
+        return std::filesystem::file_size(file);
+    };
+    eng::Image fast, stored, smallest;
+    render({}, fast);
+    const auto storedBytes = render({"--png-level", "0"}, stored);
+    const auto smallestBytes = render({"--png-level", "9"}, smallest);
+    ASSERT_EQ(fast.getDataLen(), stored.getDataLen());
+    ASSERT_EQ(fast.getDataLen(), smallest.getDataLen());
+    EXPECT_EQ(0, std::memcmp(fast.getData(), stored.getData(), fast.getDataLen()));
+    EXPECT_EQ(0, std::memcmp(fast.getData(), smallest.getData(), fast.getDataLen()));
+    EXPECT_LT(smallestBytes, storedBytes);
+}
+
 TEST(RenderCommand, RefusesBadUsage) {
     struct Case {
         std::vector<std::string> args;
@@ -46,6 +78,9 @@ TEST(RenderCommand, RefusesBadUsage) {
         {{"--size", "10"}, 2},
         {{"--quiet=yes"}, 2},
         {{"--bogus"}, 2},
+        {{"--png-level", "10"}, 2},
+        {{"--png-level", "-1"}, 2},
+        {{"--png-level", "fast"}, 2},
         {{"a", "b"}, 2},
         {{testsupport::fixturePath("cli")}, 1},  // a directory without lwp.xml
     };

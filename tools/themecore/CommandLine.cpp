@@ -78,6 +78,15 @@ const bool kCommonOptionsRegistered = [] {
                     [](Job&, const std::string&, std::string&) { return true; }});
     registerOption({"lint", "--verbose", "", "accepted as by the other commands",
                     [](Job&, const std::string&, std::string&) { return true; }});
+    registerOption({"render", "--png-level", "0-9",
+                    "zlib level of the PNG pictures written (default 1: fast; 9: smallest files)",
+                    [](Job& job, const std::string& value, std::string& why) {
+                        if (parseInt(value, job.pngLevel) && job.pngLevel >= eng::kMinPngLevel &&
+                            job.pngLevel <= eng::kMaxPngLevel)
+                            return true;
+                        why = "expected a whole number from 0 to 9, got '" + value + "'";
+                        return false;
+                    }});
     registerOption({"render", "--quiet", "", "print nothing on success, and no progress line",
                     [](Job& job, const std::string&, std::string&) {
                         job.quiet = true;
@@ -220,7 +229,7 @@ eng::GLView* startHeadless(const Job& job) {
     return view;
 }
 
-bool writeFrame(eng::GLView* view, const std::string& path, std::string& why) {
+bool writeFrame(eng::GLView* view, const std::string& path, int pngLevel, std::string& why) {
     std::vector<uint8_t> rgba;
     if (!view->readPixels(rgba)) {
         why = "cannot read the frame back";
@@ -230,18 +239,18 @@ bool writeFrame(eng::GLView* view, const std::string& path, std::string& why) {
     Job job;
     job.width = static_cast<int>(size.width);
     job.height = static_cast<int>(size.height);
+    job.pngLevel = pngLevel;
     return writePixels(job, rgba, path, why);
 }
 
 bool writePixels(const Job& job, const std::vector<uint8_t>& rgba, const std::string& path,
                  std::string& why) {
-    eng::Image image;
-    if (!image.initWithRawData(rgba.data(), rgba.size(), job.width, job.height, true)) {
+    if (rgba.size() != std::size_t(job.width) * std::size_t(job.height) * 4) {
         why = "frame has an unexpected size";
         return false;
     }
-    // The frame is drawn over opaque black: nothing is lost by dropping alpha.
-    if (!image.saveToFile(path, true)) {
+    // The frame is drawn over opaque black: its colour is the picture, alpha is left out.
+    if (!eng::Image::saveOpaque(path, rgba.data(), job.width, job.height, job.pngLevel)) {
         why = "cannot write the picture";
         return false;
     }

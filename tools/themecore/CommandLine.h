@@ -3,6 +3,8 @@
 // table of options each command accepts — to which the sources of later features add their
 // own options (a particle file, a touch script, a clock) without touching the commands — and
 // the tool's error line "themecore: what failed: why".
+#include "engine/platform/PngSettings.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,6 +33,8 @@ struct Job {
     int height = 1920;
     std::string out;  // render: a directory ("out" by default); shot: a file
     bool quiet = false;
+    // zlib's level for the PNG pictures the command writes (see engine/platform/PngSettings.h).
+    int pngLevel = eng::kFramePngLevel;
     // Raw values of options that features read for themselves ("--time" → its text).
     std::map<std::string, std::string> values;
     // Replaces what the command shows (a particle file, one label); unset: its own scene.
@@ -87,8 +91,8 @@ bool parseDouble(const std::string& text, double& value);
 // A headless GL view of the job's size handed to the director, whose state is reset.
 // nullptr after an error line.
 eng::GLView* startHeadless(const Job& job);
-// The director's current frame written as PNG or JPEG (by the path's extension).
-bool writeFrame(eng::GLView* view, const std::string& path, std::string& why);
+// The director's current frame written as PNG (at zlib's pngLevel) or JPEG, by the path's extension.
+bool writeFrame(eng::GLView* view, const std::string& path, int pngLevel, std::string& why);
 // Frame pixels of the job's size (RGBA, top row first) written as PNG or JPEG.
 bool writePixels(const Job& job, const std::vector<uint8_t>& rgba, const std::string& path, std::string& why);
 // What every program of the tool does first: the packaged pictures (the "assets" folder beside

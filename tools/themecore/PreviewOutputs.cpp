@@ -210,16 +210,14 @@ void addContactSheet(Job& job, const std::string& path) {
         labelCell(*sheet, job, frame / sheet->every, frame);
         return true;
     });
-    job.afterLastFrame.push_back([sheet, path](const Job&) {
+    job.afterLastFrame.push_back([sheet, path](const Job& job) {
         std::string why;
         if (!makeParent(path, why)) {
             fail(kExitFailed, "render --contact-sheet " + path, why);
             return false;
         }
-        eng::Image image;
-        if (!image.initWithRawData(sheet->pixels.data(), sheet->pixels.size(), sheet->width(),
-                                   sheet->height(), true) ||
-            !image.saveToFile(path, true)) {
+        if (!eng::Image::saveOpaque(path, sheet->pixels.data(), sheet->width(), sheet->height(),
+                                    job.pngLevel)) {
             fail(kExitFailed, "render --contact-sheet " + path, "cannot write the picture");
             return false;
         }

@@ -70,7 +70,7 @@ int runShot(const std::vector<std::string>& args) {
         if (!hook(job, 0, 0)) return kExitFailed;
     }
     director->stepFrame(0);
-    if (!writeFrame(view, job.out, why)) {
+    if (!writeFrame(view, job.out, job.pngLevel, why)) {
         director->reset();
         return fail(kExitFailed, "shot " + job.out, why);
     }

@@ -1,6 +1,7 @@
 #include "tools/themecore/preview/PreviewSession.h"
 
 #include "engine/platform/Image.h"
+#include "engine/platform/PngSettings.h"
 #include "tools/themecore/AtomicFile.h"
 #include "tools/themecore/CommandLine.h"
 
@@ -156,7 +157,9 @@ void PreviewSession::publishFrame(bool lossless) {
     frame.width = timeline_.width();
     frame.height = timeline_.height();
     const auto format = lossless ? eng::Image::Format::PNG : eng::Image::Format::JPEG;
-    if (!eng::Image::encodeOpaque(format, rgba_.data(), frame.width, frame.height, frame.bytes)) return;
+    if (!eng::Image::encodeOpaque(format, rgba_.data(), frame.width, frame.height, frame.bytes,
+                                  eng::kFramePngLevel))
+        return;
     channel_.publishFrame(std::move(frame));
 }
 
