@@ -1,0 +1,98 @@
+#include "engine/render/DamageRegion.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace eng {
+
+namespace {
+// Past this share of the target, one unscissored pass costs less than the scissored ones.
+constexpr int64_t kFullNumerator = 3, kFullDenominator = 4;
+}  // namespace
+
+bool PixelRect::intersects(const PixelRect& other) const {
+    return !isEmpty() && !other.isEmpty() && x < other.x + other.width && other.x < x + width &&
+           y < other.y + other.height && other.y < y + height;
+}
+
+PixelRect PixelRect::intersection(const PixelRect& other) const {
+    const int left = std::max(x, other.x), bottom = std::max(y, other.y);
+    const int right = std::min(x + width, other.x + other.width);
+    const int top = std::min(y + height, other.y + other.height);
+    if (right <= left || top <= bottom) return PixelRect{};
+    return PixelRect{left, bottom, right - left, top - bottom};
+}
+
+PixelRect PixelRect::united(const PixelRect& other) const {
+    if (other.isEmpty()) return *this;
+    if (isEmpty()) return other;
+    const int left = std::min(x, other.x), bottom = std::min(y, other.y);
+    const int right = std::max(x + width, other.x + other.width);
+    const int top = std::max(y + height, other.y + other.height);
+    return PixelRect{left, bottom, right - left, top - bottom};
+}
+
+void DamageRegion::add(const PixelRect& rect) {
+    if (full_) return;
+    const PixelRect clipped = rect.intersection(bounds_);
+    if (clipped.isEmpty()) return;
+    mergeOverlapping(clipped);
+    while (rects_.size() > kMaxRects) mergeClosestPair();
+    int64_t total = 0;
+    for (const PixelRect& r : rects_) total += r.area();
+    if (total * kFullDenominator >= bounds_.area() * kFullNumerator) addAll();
+}
+
+void DamageRegion::addAll() {
+    full_ = true;
+    rects_.clear();
+}
+
+void DamageRegion::mergeOverlapping(PixelRect rect) {
+    // A merged box may reach rectangles neither part touched: start over until none overlaps.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects_.size(); ++i) {
+            if (!rects_[i].intersects(rect)) continue;
+            rect = rect.united(rects_[i]);
+            rects_.erase(rects_.begin() + std::ptrdiff_t(i));
+            merged = true;
+            break;
+        }
+    }
+    rects_.push_back(rect);
+}
+
+void DamageRegion::mergeClosestPair() {
+    // The pair whose box adds the least area beyond its two parts.
+    std::size_t best = 0, bestOther = 1;
+    int64_t bestGrowth = std::numeric_limits<int64_t>::max();
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+        for (std::size_t j = i + 1; j < rects_.size(); ++j) {
+            const int64_t growth = rects_[i].united(rects_[j]).area() - rects_[i].area() - rects_[j].area();
+            if (growth < bestGrowth) {
+                bestGrowth = growth;
+                best = i;
+                bestOther = j;
+            }
+        }
+    }
+    const PixelRect merged = rects_[best].united(rects_[bestOther]);
+    rects_.erase(rects_.begin() + std::ptrdiff_t(bestOther));
+    rects_.erase(rects_.begin() + std::ptrdiff_t(best));
+    mergeOverlapping(merged);
+}
+
+std::vector<PixelRect> DamageRegion::rects() const {
+    if (full_) return {bounds_};
+    return rects_;
+}
+
+int64_t DamageRegion::area() const {
+    if (full_) return bounds_.area();
+    int64_t total = 0;
+    for (const PixelRect& r : rects_) total += r.area();
+    return total;
+}
+
+}  // namespace eng
