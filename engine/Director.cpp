@@ -80,6 +80,8 @@ void Director::setGLDefaultValues() {
     // A new or restored context has lost the picture.
     setNeedsRedraw();
     Renderer::getInstance().backend().resetState();
+    // A new surface holds none of the frames drawn before.
+    Renderer::getInstance().forgetFramePixels();
     setProjection2D();
 }
 
@@ -250,6 +252,9 @@ bool Director::drawScene(float dt, bool onDemand) {
 
     Renderer& renderer = Renderer::getInstance();
     renderer.resetDrawCallCount();
+    // A frame the director opens itself draws only what changed when the view keeps its
+    // pixels; one opened around it (the wallpaper export) is its opener's to close.
+    bool ownsFrame = false;
     if (view_ && draw) {
         // Drawing into a render texture that is already begun (the wallpaper export): its
         // framebuffer, viewport, projection and clear are the render texture's business.
@@ -257,9 +262,13 @@ bool Director::drawScene(float dt, bool onDemand) {
             view_->bindDefaultFramebuffer();
             // Set every frame: the frame size or design resolution may have changed since.
             setProjection2D();
+            ownsFrame = renderer.beginFrame(view_->keepsContents());
             renderer.beginWindowFrame();
         }
         if (runningScene_) runningScene_->visit();
+        // The scene is drawn: its damage is known, and what the notification node does with
+        // the device (uploads, reads) finds the frame's pixels in place.
+        renderer.settleFrame();
     }
     // What the drawing itself touched is on this picture already; what the notification node
     // changes from here on is for the next one.
@@ -269,6 +278,7 @@ bool Director::drawScene(float dt, bool onDemand) {
     if (workWaiting || hasPendingWork()) setNeedsRedraw();
     if (view_) {
         renderer.flush();
+        if (ownsFrame) renderer.endFrame();
         if (draw && !renderer.isRenderTargetActive()) view_->swapBuffers();
     }
 

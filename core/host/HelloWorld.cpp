@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/GLView.h"
@@ -101,9 +102,13 @@ unsigned int HelloWorld::renderToTexture() {
         if (!target) return 0;
         target->setPosition(eng::Vec2{-frame.width * 0.5f, -frame.height * 0.5f});
     }
+    // The texture keeps its pixels from frame to frame: the frame draws only what changed.
+    eng::Renderer& renderer = eng::Renderer::getInstance();
+    const bool ownsFrame = renderer.beginFrame(true);
     target->beginWithClear(0, 0, 0, 1);
     eng::Director::getInstance()->mainLoop();
     target->end();
+    if (ownsFrame) renderer.endFrame();
     return target->getSprite()->getTexture()->getName();
 }
 

@@ -51,6 +51,8 @@ GLView* GLView::createHeadless(int width, int height) {
     ENG_FAIL_COND_V(width <= 0 || height <= 0, nullptr);
     auto* view = new GLView();
     view->headless_ = true;
+    // Its frame is a framebuffer of ours: nothing but our drawing changes it.
+    view->keepsContents_ = true;
     view->headlessState_ = new Headless();
     view->frameSize_ = Size(float(width), float(height));
     view->designSize_ = view->frameSize_;
@@ -88,6 +90,13 @@ GLView* GLView::createWithCurrentContext(int width, int height) {
     view->frameSize_ = Size(float(width), float(height));
     view->designSize_ = view->frameSize_;
     view->updateDesignScale();
+    // A window surface keeps its pixels across a swap only when made to preserve them;
+    // without a surface, drawing goes into framebuffers, which keep theirs.
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    EGLint swapBehavior = EGL_BUFFER_DESTROYED;
+    view->keepsContents_ = surface == EGL_NO_SURFACE ||
+                           (eglQuerySurface(eglGetCurrentDisplay(), surface, EGL_SWAP_BEHAVIOR, &swapBehavior) &&
+                            swapBehavior == EGL_BUFFER_PRESERVED);
     view->autorelease();
     return view;
 }

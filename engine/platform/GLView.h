@@ -49,6 +49,12 @@ class GLView : public Ref {
     bool readPixels(std::vector<uint8_t>& rgba) const;
     bool isHeadless() const { return headless_; }
     bool hasContext() const { return !detached_; }
+    // Whether what a frame drew is still there when the next one begins (the headless view's
+    // off-screen frame, a surface that preserves its buffer when swapped): frames then draw
+    // only what changed. A view of an adopted context asks its draw surface.
+    bool keepsContents() const { return keepsContents_; }
+    // The host's word on its surface (one it made with EGL_BUFFER_PRESERVED, say).
+    void setKeepsContents(bool keeps) { keepsContents_ = keeps; }
 
     // Headless only: drops the context and makes a new one, as a lost surface does on a device.
     // Every GL name becomes invalid; textures must be reloaded afterwards.
@@ -72,6 +78,7 @@ class GLView : public Ref {
     bool designResolutionSet_ = false;
     bool headless_ = false;
     bool detached_ = false;
+    bool keepsContents_ = false;
     Headless* headlessState_ = nullptr;
 };
 

@@ -10,28 +10,6 @@ namespace {
 constexpr int64_t kFullNumerator = 3, kFullDenominator = 4;
 }  // namespace
 
-bool PixelRect::intersects(const PixelRect& other) const {
-    return !isEmpty() && !other.isEmpty() && x < other.x + other.width && other.x < x + width &&
-           y < other.y + other.height && other.y < y + height;
-}
-
-PixelRect PixelRect::intersection(const PixelRect& other) const {
-    const int left = std::max(x, other.x), bottom = std::max(y, other.y);
-    const int right = std::min(x + width, other.x + other.width);
-    const int top = std::min(y + height, other.y + other.height);
-    if (right <= left || top <= bottom) return PixelRect{};
-    return PixelRect{left, bottom, right - left, top - bottom};
-}
-
-PixelRect PixelRect::united(const PixelRect& other) const {
-    if (other.isEmpty()) return *this;
-    if (isEmpty()) return other;
-    const int left = std::min(x, other.x), bottom = std::min(y, other.y);
-    const int right = std::max(x + width, other.x + other.width);
-    const int top = std::max(y + height, other.y + other.height);
-    return PixelRect{left, bottom, right - left, top - bottom};
-}
-
 void DamageRegion::add(const PixelRect& rect) {
     if (full_) return;
     const PixelRect clipped = rect.intersection(bounds_);

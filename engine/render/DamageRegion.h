@@ -3,23 +3,13 @@
 // rectangles in target pixels (GL's window coordinates, rows from the bottom), or the whole
 // target. Disjoint, so that drawing the frame once per rectangle, scissored, blends every pixel
 // once.
+#include "engine/render/RenderTypes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace eng {
-
-struct PixelRect {
-    int x = 0, y = 0, width = 0, height = 0;
-
-    bool isEmpty() const { return width <= 0 || height <= 0; }
-    int64_t area() const { return isEmpty() ? 0 : int64_t(width) * height; }
-    bool intersects(const PixelRect& other) const;
-    PixelRect intersection(const PixelRect& other) const;
-    // The smallest rectangle holding both (an empty one adds nothing).
-    PixelRect united(const PixelRect& other) const;
-    bool operator==(const PixelRect&) const = default;
-};
 
 class DamageRegion {
   public:
@@ -28,6 +18,7 @@ class DamageRegion {
 
     DamageRegion() = default;
     DamageRegion(int targetWidth, int targetHeight) : bounds_{0, 0, targetWidth, targetHeight} {}
+    explicit DamageRegion(const PixelRect& targetBounds) : bounds_(targetBounds) {}
 
     // Clipped to the target; overlapping rectangles merge into their bounding box.
     void add(const PixelRect& rect);

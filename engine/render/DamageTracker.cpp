@@ -32,36 +32,33 @@ uint64_t DamageTracker::mix(uint64_t digest, const void* bytes, std::size_t size
     return mixWord(digest, tail ^ (uint64_t(size) << (kMixShift + 24)));
 }
 
-void DamageTracker::beginFrame(uint64_t target, int width, int height) {
+void DamageTracker::beginFrame(uint64_t target, const PixelRect& bounds) {
     current_.clear();
     all_ = false;
     target_ = target;
-    width_ = width;
-    height_ = height;
+    bounds_ = bounds;
 }
 
 DamageRegion DamageTracker::endFrame() {
     DamageRegion damage;
-    const bool comparable =
-        hasPrevious_ && previousTarget_ == target_ && previousWidth_ == width_ && previousHeight_ == height_;
+    const bool comparable = hasPrevious_ && previousTarget_ == target_ && previousBounds_ == bounds_;
     if (all_ || !comparable) {
-        damage = DamageRegion(width_, height_);
+        damage = DamageRegion(bounds_);
         damage.addAll();
     } else {
-        damage = compare(previous_, current_, width_, height_);
+        damage = compare(previous_, current_, bounds_);
     }
     previous_.swap(current_);
     current_.clear();
     previousTarget_ = target_;
-    previousWidth_ = width_;
-    previousHeight_ = height_;
+    previousBounds_ = bounds_;
     hasPrevious_ = true;
     return damage;
 }
 
 DamageRegion DamageTracker::compare(const std::vector<DrawFootprint>& before,
-                                    const std::vector<DrawFootprint>& after, int width, int height) {
-    DamageRegion damage(width, height);
+                                    const std::vector<DrawFootprint>& after, const PixelRect& bounds) {
+    DamageRegion damage(bounds);
     // Draws alike at the start and at the end match one for one; what lies between changed.
     std::size_t prefix = 0;
     while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) ++prefix;

@@ -21,10 +21,12 @@ struct DrawFootprint {
 
 class DamageTracker {
   public:
-    // A frame into the target `target` (any value naming it) of width × height pixels begins.
-    // Another target or size than the frame before's, or a target whose pixels were lost,
-    // damages all of it.
-    void beginFrame(uint64_t target, int width, int height);
+    // A frame into the target `target` (any value naming it and its content) begins; bounds are
+    // its pixels. Another target or size than the frame before's, or a target whose pixels were
+    // lost, damages all of it.
+    void beginFrame(uint64_t target, const PixelRect& bounds);
+    void beginFrame(uint64_t target, int width, int height) { beginFrame(target, PixelRect{0, 0, width, height}); }
+    bool isFrameWhole() const { return all_; }
     void addDraw(const DrawFootprint& footprint) { current_.push_back(footprint); }
     // Something drawn that cannot be bounded, or the target's pixels are not the frame before's.
     void markAll() { all_ = true; }
@@ -34,7 +36,11 @@ class DamageTracker {
     void forget() { hasPrevious_ = false; }
 
     static DamageRegion compare(const std::vector<DrawFootprint>& before,
-                                const std::vector<DrawFootprint>& after, int width, int height);
+                                const std::vector<DrawFootprint>& after, const PixelRect& bounds);
+    static DamageRegion compare(const std::vector<DrawFootprint>& before,
+                                const std::vector<DrawFootprint>& after, int width, int height) {
+        return compare(before, after, PixelRect{0, 0, width, height});
+    }
 
     // Digest helpers: a 64-bit mix of bytes or values into a running digest.
     static uint64_t mix(uint64_t digest, const void* bytes, std::size_t size);
@@ -43,7 +49,7 @@ class DamageTracker {
   private:
     std::vector<DrawFootprint> previous_, current_;
     uint64_t previousTarget_ = 0, target_ = 0;
-    int previousWidth_ = 0, previousHeight_ = 0, width_ = 0, height_ = 0;
+    PixelRect previousBounds_, bounds_;
     bool hasPrevious_ = false;
     bool all_ = false;
 };

@@ -95,4 +95,8 @@ void ForwardingRenderBackend::contextLost() {
     next_.contextLost();
 }
 
+void ForwardingRenderBackend::setScissor(const PixelRect* rect) {
+    next_.setScissor(rect);
+}
+
 }  // namespace eng

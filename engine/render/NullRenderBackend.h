@@ -30,6 +30,7 @@ class NullRenderBackend final : public RenderBackend {
     void clear(const Color4F&, bool) override {}
     void drawQuads(const QuadDraw&) override {}
     void drawMesh(const MeshDraw&) override {}
+    void setScissor(const PixelRect*) override {}
 
     void resetState() override {}
     void forgetState() override {}

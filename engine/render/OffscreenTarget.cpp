@@ -42,6 +42,7 @@ bool OffscreenTarget::prepare() {
 bool OffscreenTarget::clearStorage() {
     if (!prepare()) return false;
     Renderer::getInstance().backend().clearFramebuffer(framebuffer_, withDepth_);
+    texture_->noteContentChanged();
     return true;
 }
 

@@ -120,6 +120,9 @@ class RenderBackend {
     virtual void clear(const Color4F& color, bool depth) = 0;
     virtual void drawQuads(const QuadDraw& draw) = 0;
     virtual void drawMesh(const MeshDraw& draw) = 0;
+    // Clears and draws reach only this rectangle of the current target from here on (partial
+    // redraw); nullptr: all of it again.
+    virtual void setScissor(const PixelRect* rect) = 0;
 
     // --- State ----------------------------------------------------------------------------
     // The state drawing starts from: no depth test, premultiplied blending, black clears.

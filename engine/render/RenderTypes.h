@@ -4,6 +4,7 @@
 // and the GL back end hands on as they are; nothing here needs a GL header.
 #include "engine/base/Color.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace eng {
@@ -59,6 +60,35 @@ enum class PixelFormat { RGBA8888, RGB888, A8 };
 // Corners in the order bottom-left, bottom-right, top-left, top-right.
 struct V3F_C4B_T2F_Quad {
     V3F_C4B_T2F bl, br, tl, tr;
+};
+
+// Pixels of a target, in the device's window coordinates (rows from the bottom).
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    int64_t area() const { return isEmpty() ? 0 : int64_t(width) * height; }
+    bool intersects(const PixelRect& other) const {
+        return !isEmpty() && !other.isEmpty() && x < other.x + other.width && other.x < x + width &&
+               y < other.y + other.height && other.y < y + height;
+    }
+    PixelRect intersection(const PixelRect& other) const {
+        const int left = std::max(x, other.x), bottom = std::max(y, other.y);
+        const int right = std::min(x + width, other.x + other.width);
+        const int top = std::min(y + height, other.y + other.height);
+        if (right <= left || top <= bottom) return PixelRect{};
+        return PixelRect{left, bottom, right - left, top - bottom};
+    }
+    // The smallest rectangle holding both (an empty one adds nothing).
+    PixelRect united(const PixelRect& other) const {
+        if (other.isEmpty()) return *this;
+        if (isEmpty()) return other;
+        const int left = std::min(x, other.x), bottom = std::min(y, other.y);
+        const int right = std::max(x + width, other.x + other.width);
+        const int top = std::max(y + height, other.y + other.height);
+        return PixelRect{left, bottom, right - left, top - bottom};
+    }
+    bool operator==(const PixelRect&) const = default;
 };
 
 }  // namespace eng

@@ -8,6 +8,8 @@
 #include "engine/render/detail/GLRenderBackend.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 namespace eng {
 
@@ -20,7 +22,52 @@ GLProgram* defaultProgram(GLProgram* program, const Texture2D* texture) {
 
 }  // namespace
 
-Renderer::Renderer() : backend_(&GLRenderBackend::getInstance()) {}
+Renderer::Renderer() : backend_(&GLRenderBackend::getInstance()) {
+    // For comparison with the whole frames drawn before partial redraw came.
+    const char* full = std::getenv("THEMECORE_FULL_REDRAW");
+    partialRedraw_ = !(full && std::string_view(full) == "1");
+}
+
+RenderBackend& Renderer::backend() {
+    if (frame_.isDeferring()) {
+        flush();
+        frame_.drawWhole(*backend_);
+    }
+    return *backend_;
+}
+
+bool Renderer::beginFrame(bool targetKeepsPixels) {
+    if (frame_.isOpen()) return false;
+    if (!partialRedraw_ || !targetKeepsPixels) {
+        frame_.forget();
+        return false;
+    }
+    flush();
+    frame_.open(backend_->currentTarget());
+    return true;
+}
+
+void Renderer::settleFrame() {
+    flush();
+    frame_.settle(*backend_);
+}
+
+void Renderer::endFrame() {
+    flush();
+    frame_.close(*backend_);
+}
+
+void Renderer::forgetFramePixels() {
+    if (frame_.isOpen()) endFrame();
+    frame_.forget();
+}
+
+void Renderer::setPartialRedrawEnabled(bool enabled) {
+    if (partialRedraw_ == enabled) return;
+    if (frame_.isOpen()) endFrame();
+    partialRedraw_ = enabled;
+    frame_.forget();
+}
 
 Renderer& Renderer::getInstance() {
     // Never destroyed: textures and programs that other statics hold give their names back
@@ -33,8 +80,11 @@ void Renderer::setBackend(RenderBackend* backend) {
     RenderBackend* next = backend ? backend : &GLRenderBackend::getInstance();
     if (next == backend_) return;
     flush();
+    if (frame_.isOpen()) frame_.close(*backend_);
     const bool sameDevice = next->device() == backend_->device();
     backend_ = next;
+    // Another back end in front of the device keeps its pixels; another device does not.
+    if (!sameDevice) frame_.forget();
     if (!sameDevice) invalidateGLObjects();
 }
 
@@ -79,9 +129,12 @@ void Renderer::drawQuads(Texture2D* texture, GLProgram* program, BlendFunc blend
 }
 
 void Renderer::sendQuads(QuadDraw& draw) {
-    backend_->drawQuads(draw);
-    drawCalls_ +=
-        unsigned((draw.count + RenderBackend::kMaxQuadsPerDraw - 1) / RenderBackend::kMaxQuadsPerDraw);
+    if (frame_.isOpen()) {
+        frame_.drawQuads(*backend_, draw);
+    } else {
+        backend_->drawQuads(draw);
+    }
+    drawCalls_ += unsigned((draw.count + RenderBackend::kMaxQuadsPerDraw - 1) / RenderBackend::kMaxQuadsPerDraw);
 }
 
 void Renderer::flush() {
@@ -121,17 +174,37 @@ void Renderer::drawMesh(MeshDraw mesh) {
     if (!mesh.program || !mesh.positions) return;
     flush();
     mesh.mvp = projection_ * getModelView();
-    backend_->drawMesh(mesh);
+    if (frame_.isOpen()) {
+        frame_.drawMesh(*backend_, mesh);
+    } else {
+        backend_->drawMesh(mesh);
+    }
     ++drawCalls_;
 }
 
 void Renderer::beginWindowFrame() {
-    backend_->beginFrame();
+    if (frame_.isOpen()) {
+        frame_.beginWindowFrame(*backend_);
+    } else {
+        backend_->beginFrame();
+    }
 }
 
 void Renderer::clear(const Color4F& color, bool depth) {
     flush();
-    backend_->clear(color, depth);
+    if (frame_.isOpen()) {
+        frame_.clear(*backend_, color, depth);
+    } else {
+        backend_->clear(color, depth);
+    }
+}
+
+void Renderer::bindTarget(const TargetBinding& target) {
+    if (frame_.isOpen()) {
+        frame_.bindTarget(*backend_, target);
+    } else {
+        backend_->bindTarget(target);
+    }
 }
 
 void Renderer::setProjection(const Mat4& projection) {
@@ -175,15 +248,19 @@ bool Renderer::pushRenderTarget(OffscreenTarget& target) {
     if (!target.prepare()) return false;
     if (renderTargets_.empty()) windowTarget_ = backend_->currentTarget();
     renderTargets_.push_back(target.binding());
-    backend_->bindTarget(renderTargets_.back());
+    bindTarget(renderTargets_.back());
     return true;
 }
 
 void Renderer::popRenderTarget() {
     ENG_FAIL_COND(renderTargets_.empty());
     flush();
+    // What was drawn into the texture changed it for every draw that samples it from here on;
+    // the open frame's own target is compared by its frames instead.
+    const TargetBinding& popped = renderTargets_.back();
+    if (popped.texture && !frame_.isFrameTarget(popped)) popped.texture->noteContentChanged();
     renderTargets_.pop_back();
-    backend_->bindTarget(renderTargets_.empty() ? windowTarget_ : renderTargets_.back());
+    bindTarget(renderTargets_.empty() ? windowTarget_ : renderTargets_.back());
 }
 
 void Renderer::currentViewport(int viewport[4]) const {
@@ -196,6 +273,8 @@ void Renderer::invalidateGLObjects() {
     texture_ = nullptr;
     program_ = nullptr;
     renderTargets_.clear();
+    // The held passes name dead objects, and the pixels are gone.
+    frame_.forget();
     ++contextGeneration_;
     backend_->contextLost();
 }

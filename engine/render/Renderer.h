@@ -10,6 +10,7 @@
 // programs, off-screen targets) compare it to know whether their names are still theirs.
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/DeferredFrame.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTypes.h"
 
@@ -26,7 +27,9 @@ class Renderer {
     static Renderer& getInstance();
 
     // --- The back end ---------------------------------------------------------------------
-    RenderBackend& backend() const { return *backend_; }
+    // Using the device outside the passes in the middle of a partial frame draws what the
+    // frame holds first, whole (see DeferredFrame).
+    RenderBackend& backend();
     // nullptr puts the GL back end back. A back end of another device starts a new context
     // generation, as a lost context does: names made by the old one are not the new one's.
     void setBackend(RenderBackend* backend);
@@ -52,6 +55,25 @@ class Renderer {
     void beginWindowFrame();
     // Clears the current target with `color`, keeping the device's clear colour as it was.
     void clear(const Color4F& color, bool depth = false);
+
+    // --- Partial redraw ---------------------------------------------------------------------
+    // A frame into a target that keeps its pixels between frames draws only where it differs
+    // from the frame before (DeferredFrame): beginFrame opens one, when partial redraw is on and
+    // the target keeps its pixels, and says whether it did; settleFrame draws what the frame
+    // holds (the frame's damage is known then); endFrame closes it. Frames into a target that
+    // does not keep its pixels are drawn whole, and the one after them as well.
+    bool beginFrame(bool targetKeepsPixels);
+    void settleFrame();
+    void endFrame();
+    bool isFrameOpen() const { return frame_.isOpen(); }
+    // The target's pixels are not the last frame's (a new surface): the next frame is whole.
+    void forgetFramePixels();
+    // On unless THEMECORE_FULL_REDRAW=1 is in the environment.
+    void setPartialRedrawEnabled(bool enabled);
+    bool isPartialRedrawEnabled() const { return partialRedraw_; }
+    // The last closed frame's damage and cost.
+    const DeferredFrame::Stats& lastFrameStats() const { return frame_.lastStats(); }
+    const DamageRegion& lastFrameDamage() const { return frame_.lastDamage(); }
 
     // --- Transforms ------------------------------------------------------------------------
     // The projection for the current render target (window or render texture).
@@ -99,8 +121,11 @@ class Renderer {
     V3F_C4B_T2F_Quad* appendQuads(Texture2D* texture, GLProgram* program, BlendFunc blend, std::size_t count);
     // Counts and sends one quad draw.
     void sendQuads(QuadDraw& draw);
+    void bindTarget(const TargetBinding& target);
 
     RenderBackend* backend_;
+    DeferredFrame frame_;
+    bool partialRedraw_ = true;
     // The batch: its first quadCount_ quads (the storage only grows, so that appending writes
     // the vertices once, without clearing them first).
     std::vector<V3F_C4B_T2F_Quad> quads_;

@@ -42,6 +42,13 @@ bool isPowerOfTwo(int v) {
 
 Texture2D::Texture2D() {
     registry().push_back(this);
+    noteContentChanged();
+}
+
+void Texture2D::noteContentChanged() {
+    // One counter for all: a texture made where another one was has another id as well.
+    static uint64_t s_lastContentId = 0;
+    contentId_ = ++s_lastContentId;
 }
 
 Texture2D::~Texture2D() {
@@ -154,6 +161,7 @@ bool Texture2D::upload(const void* data, PixelFormat format, int pixelsWide, int
     const unsigned name =
         renderer.backend().createTexture(format, pixelsWide, pixelsHigh, data, antiAlias_, repeat_);
     if (!name) return false;
+    noteContentChanged();
     name_ = name;
     generation_ = renderer.getContextGeneration();
     pixelsWide_ = pixelsWide;
@@ -173,11 +181,13 @@ std::size_t Texture2D::byteSize() const {
 }
 
 void Texture2D::setAntiAliasTexParameters() {
+    if (!antiAlias_) noteContentChanged();
     antiAlias_ = true;
     if (name_) Renderer::getInstance().backend().setTextureFilter(name_, true);
 }
 
 void Texture2D::setAliasTexParameters() {
+    if (antiAlias_) noteContentChanged();
     antiAlias_ = false;
     if (name_) Renderer::getInstance().backend().setTextureFilter(name_, false);
 }
@@ -189,11 +199,13 @@ void Texture2D::setRepeat(bool repeat) {
         ENG_LOG_WARN(kTag, "a %dx%d texture cannot repeat here; it stays clamped", pixelsWide_, pixelsHigh_);
         return;
     }
+    if (repeat_ != repeat) noteContentChanged();
     repeat_ = repeat;
     if (name_) backend.setTextureWrap(name_, repeat);
 }
 
 void Texture2D::uploadRows(const void* rows, int firstRow, int rowCount) {
+    noteContentChanged();
     Renderer::getInstance().backend().updateTextureRows(name_, format_, pixelsWide_, firstRow, rowCount,
                                                         rows);
 }

@@ -78,6 +78,11 @@ class Texture2D : public Ref {
     // Every live texture, for reloading those made in memory and for memory reports.
     static const std::vector<Texture2D*>& liveTextures();
 
+    // Another value whenever the pixels as sampled may have changed (an upload, new sampling,
+    // a draw into the texture as a target): draws that sampled it then and now differ.
+    uint64_t getContentId() const { return contentId_; }
+    void noteContentChanged();
+
   private:
     Texture2D();
     bool upload(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh);
@@ -85,6 +90,7 @@ class Texture2D : public Ref {
     void uploadRows(const void* rows, int firstRow, int rowCount);
 
     unsigned name_ = 0;
+    uint64_t contentId_ = 0;
     // The context generation the name belongs to (see Renderer::getContextGeneration).
     unsigned long long generation_ = 0;
     int pixelsWide_ = 0, pixelsHigh_ = 0;

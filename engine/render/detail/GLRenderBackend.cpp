@@ -256,6 +256,15 @@ void GLRenderBackend::bindTarget(const TargetBinding& target) {
     glViewport(target.viewport[0], target.viewport[1], target.viewport[2], target.viewport[3]);
 }
 
+void GLRenderBackend::setScissor(const PixelRect* rect) {
+    if (!rect) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect->x, rect->y, rect->width, rect->height);
+}
+
 void GLRenderBackend::beginFrame() {
     // Colour only: nothing draws with the depth test, and clearing the depth buffer as well
     // cost a tenth of a simple frame's fill on the software GL.

@@ -40,6 +40,7 @@ class GLRenderBackend final : public RenderBackend {
     void clear(const Color4F& color, bool depth) override;
     void drawQuads(const QuadDraw& draw) override;
     void drawMesh(const MeshDraw& draw) override;
+    void setScissor(const PixelRect* rect) override;
 
     void resetState() override;
     void forgetState() override;
