@@ -6,10 +6,10 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/RenderTexture.h"
-#include "engine/render/Renderer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/GLView.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 

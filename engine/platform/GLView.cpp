@@ -94,9 +94,9 @@ GLView* GLView::createWithCurrentContext(int width, int height) {
     // without a surface, drawing goes into framebuffers, which keep theirs.
     EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
     EGLint swapBehavior = EGL_BUFFER_DESTROYED;
-    view->keepsContents_ = surface == EGL_NO_SURFACE ||
-                           (eglQuerySurface(eglGetCurrentDisplay(), surface, EGL_SWAP_BEHAVIOR, &swapBehavior) &&
-                            swapBehavior == EGL_BUFFER_PRESERVED);
+    view->keepsContents_ = surface == EGL_NO_SURFACE || (eglQuerySurface(eglGetCurrentDisplay(), surface,
+                                                                         EGL_SWAP_BEHAVIOR, &swapBehavior) &&
+                                                         swapBehavior == EGL_BUFFER_PRESERVED);
     view->autorelease();
     return view;
 }

@@ -25,7 +25,9 @@ class DamageTracker {
     // its pixels. Another target or size than the frame before's, or a target whose pixels were
     // lost, damages all of it.
     void beginFrame(uint64_t target, const PixelRect& bounds);
-    void beginFrame(uint64_t target, int width, int height) { beginFrame(target, PixelRect{0, 0, width, height}); }
+    void beginFrame(uint64_t target, int width, int height) {
+        beginFrame(target, PixelRect{0, 0, width, height});
+    }
     bool isFrameWhole() const { return all_; }
     void addDraw(const DrawFootprint& footprint) { current_.push_back(footprint); }
     // Something drawn that cannot be bounded, or the target's pixels are not the frame before's.

@@ -28,8 +28,8 @@ uint64_t targetKey(const TargetBinding& target) {
 }
 
 // Everything but the vertices that decides a draw's pixels.
-uint64_t stateDigest(uint64_t kind, const Texture2D* texture, const GLProgram* program, const BlendFunc& blend,
-                     const Mat4& mvp) {
+uint64_t stateDigest(uint64_t kind, const Texture2D* texture, const GLProgram* program,
+                     const BlendFunc& blend, const Mat4& mvp) {
     uint64_t digest = DamageTracker::mix(kind, texture ? texture->getContentId() : 0);
     digest = DamageTracker::mix(digest, reinterpret_cast<uintptr_t>(program));
     digest = DamageTracker::mix(digest, &blend, sizeof blend);
@@ -150,7 +150,8 @@ void DeferredFrame::drawQuads(RenderBackend& device, const QuadDraw& draw) {
     if (!hasFrameTarget_) whole_ = true;
     if (pass.onFrameTarget) {
         pass.firstFootprint = footprints_.size();
-        const uint64_t state = stateDigest(uint64_t(Kind::Quads), draw.texture, draw.program, draw.blend, draw.mvp);
+        const uint64_t state =
+            stateDigest(uint64_t(Kind::Quads), draw.texture, draw.program, draw.blend, draw.mvp);
         for (std::size_t i = 0; i < draw.count; ++i) {
             const V3F_C4B_T2F_Quad& quad = draw.quads[i];
             PixelRect bounds;
@@ -185,12 +186,13 @@ void DeferredFrame::drawMesh(RenderBackend& device, const MeshDraw& draw) {
         uint64_t digest = stateDigest(uint64_t(Kind::Mesh), draw.texture, draw.program, draw.blend, draw.mvp);
         digest = DamageTracker::mix(digest, draw.positions, pairs * sizeof(float));
         if (draw.texCoords) digest = DamageTracker::mix(digest, draw.texCoords, pairs * sizeof(float));
-        if (draw.indices) digest = DamageTracker::mix(digest, draw.indices, draw.indexCount * sizeof(uint16_t));
-        const uint64_t shape[] = {uint64_t(draw.primitive), draw.vertexCount, draw.indexCount,
-                                  draw.first, draw.count, draw.runs};
+        if (draw.indices)
+            digest = DamageTracker::mix(digest, draw.indices, draw.indexCount * sizeof(uint16_t));
+        const uint64_t shape[] = {
+            uint64_t(draw.primitive), draw.vertexCount, draw.indexCount, draw.first, draw.count, draw.runs};
         digest = DamageTracker::mix(digest, shape, sizeof shape);
-        const float look[] = {draw.color.r, draw.color.g, draw.color.b, draw.color.a, draw.pointSize,
-                              draw.lineWidth};
+        const float look[] = {draw.color.r, draw.color.g,   draw.color.b,
+                              draw.color.a, draw.pointSize, draw.lineWidth};
         digest = DamageTracker::mix(digest, look, sizeof look);
         // Points and lines reach half their size beyond their vertices.
         const float margin = kBoundsMargin + std::max(draw.pointSize, draw.lineWidth) * 0.5f;
@@ -236,21 +238,21 @@ void DeferredFrame::run(RenderBackend& device, Pass& pass, const DamageRegion* d
     setScissor(device, nullptr);
     if (pass.onFrameTarget) filled_ += pass.bounds.intersection(viewportRect(frameTarget_)).area();
     switch (pass.kind) {
-    case Kind::Bind:
-        device.bindTarget(pass.target);
-        break;
-    case Kind::BeginWindow:
-        device.beginFrame();
-        break;
-    case Kind::Clear:
-        device.clear(pass.color, pass.depth);
-        break;
-    case Kind::Quads:
-        send(device, pass, 0, pass.quads.count);
-        break;
-    case Kind::Mesh:
-        send(device, pass, 0, 0);
-        break;
+        case Kind::Bind:
+            device.bindTarget(pass.target);
+            break;
+        case Kind::BeginWindow:
+            device.beginFrame();
+            break;
+        case Kind::Clear:
+            device.clear(pass.color, pass.depth);
+            break;
+        case Kind::Quads:
+            send(device, pass, 0, pass.quads.count);
+            break;
+        case Kind::Mesh:
+            send(device, pass, 0, 0);
+            break;
     }
 }
 
@@ -276,45 +278,46 @@ void DeferredFrame::runPartial(RenderBackend& device, Pass& pass, const std::vec
     for (const PixelRect& rect : rects) {
         if (!pass.bounds.intersects(rect)) continue;
         switch (pass.kind) {
-        case Kind::Bind:
-            break;
-        case Kind::BeginWindow:
-            setScissor(device, &rect);
-            // The frame begins once; its other rectangles are cleared as it clears, to black.
-            if (!windowBegun_) {
-                device.beginFrame();
-                windowBegun_ = true;
-            } else {
-                device.clear(Color4F{0, 0, 0, 1}, false);
+            case Kind::Bind:
+                break;
+            case Kind::BeginWindow:
+                setScissor(device, &rect);
+                // The frame begins once; its other rectangles are cleared as it clears, to black.
+                if (!windowBegun_) {
+                    device.beginFrame();
+                    windowBegun_ = true;
+                } else {
+                    device.clear(Color4F{0, 0, 0, 1}, false);
+                }
+                filled_ += rect.area();
+                break;
+            case Kind::Clear:
+                setScissor(device, &rect);
+                device.clear(pass.color, pass.depth);
+                filled_ += rect.area();
+                break;
+            case Kind::Quads: {
+                // Only the run of quads from the first to the last that meets the rectangle: the
+                // order of those drawn stays, and the others lie outside it anyway.
+                const DrawFootprint* footprints = footprints_.data() + pass.firstFootprint;
+                std::size_t first = pass.quads.count, last = 0;
+                for (std::size_t i = 0; i < pass.quads.count; ++i) {
+                    if (!footprints[i].bounds.intersects(rect)) continue;
+                    first = std::min(first, i);
+                    last = i;
+                }
+                if (first == pass.quads.count) break;
+                for (std::size_t i = first; i <= last; ++i)
+                    filled_ += footprints[i].bounds.intersection(rect).area();
+                setScissor(device, &rect);
+                send(device, pass, first, last - first + 1);
+                break;
             }
-            filled_ += rect.area();
-            break;
-        case Kind::Clear:
-            setScissor(device, &rect);
-            device.clear(pass.color, pass.depth);
-            filled_ += rect.area();
-            break;
-        case Kind::Quads: {
-            // Only the run of quads from the first to the last that meets the rectangle: the
-            // order of those drawn stays, and the others lie outside it anyway.
-            const DrawFootprint* footprints = footprints_.data() + pass.firstFootprint;
-            std::size_t first = pass.quads.count, last = 0;
-            for (std::size_t i = 0; i < pass.quads.count; ++i) {
-                if (!footprints[i].bounds.intersects(rect)) continue;
-                first = std::min(first, i);
-                last = i;
-            }
-            if (first == pass.quads.count) break;
-            for (std::size_t i = first; i <= last; ++i) filled_ += footprints[i].bounds.intersection(rect).area();
-            setScissor(device, &rect);
-            send(device, pass, first, last - first + 1);
-            break;
-        }
-        case Kind::Mesh:
-            filled_ += pass.bounds.intersection(rect).area();
-            setScissor(device, &rect);
-            send(device, pass, 0, 0);
-            break;
+            case Kind::Mesh:
+                filled_ += pass.bounds.intersection(rect).area();
+                setScissor(device, &rect);
+                send(device, pass, 0, 0);
+                break;
         }
     }
 }

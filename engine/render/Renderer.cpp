@@ -134,7 +134,8 @@ void Renderer::sendQuads(QuadDraw& draw) {
     } else {
         backend_->drawQuads(draw);
     }
-    drawCalls_ += unsigned((draw.count + RenderBackend::kMaxQuadsPerDraw - 1) / RenderBackend::kMaxQuadsPerDraw);
+    drawCalls_ +=
+        unsigned((draw.count + RenderBackend::kMaxQuadsPerDraw - 1) / RenderBackend::kMaxQuadsPerDraw);
 }
 
 void Renderer::flush() {

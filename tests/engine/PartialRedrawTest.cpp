@@ -35,7 +35,8 @@ eng::PixelRect boxOf(const eng::Node* node) {
     const eng::Size& size = node->getContentSize();
     const eng::Rect box = node->nodeToWorldTransform().apply(eng::Rect{0, 0, size.width, size.height});
     const int x0 = int(std::floor(box.origin.x)), y0 = int(std::floor(box.origin.y));
-    const int x1 = int(std::ceil(box.origin.x + box.size.width)), y1 = int(std::ceil(box.origin.y + box.size.height));
+    const int x1 = int(std::ceil(box.origin.x + box.size.width)),
+              y1 = int(std::ceil(box.origin.y + box.size.height));
     return eng::PixelRect{x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -55,7 +56,8 @@ class PartialRedrawTest : public testing::Test {
 
         // A clock: a face on a background, a hand turning about the face's centre, a cap on i
         scene_ = eng::Scene::create();
-        scene_->addChild(eng::LayerColor::create(eng::Color4B{20, 30, 60, 255}, float(kWidth), float(kHeight)));
+        scene_->addChild(
+            eng::LayerColor::create(eng::Color4B{20, 30, 60, 255}, float(kWidth), float(kHeight)));
         face_ = eng::Sprite::createWithTexture(solid(120, 120, eng::Color4B{200, 200, 190, 255}));
         face_->setPosition(kWidth / 2.0f, kHeight / 2.0f);
         scene_->addChild(face_);
@@ -153,7 +155,9 @@ TEST_F(PartialRedrawTest, WhatCannotBeComparedIsDrawnWhole) {
              director_->replaceScene(next);
          }},
         {"a grid effect runs on the whole scene",
-         [this] { scene_->runAction(eng::Waves3D::create(1, {8, 8}, 2, 20)); }},
+         [this] {
+             scene_->runAction(eng::Waves3D::create(1, {8, 8}, 2, 20));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

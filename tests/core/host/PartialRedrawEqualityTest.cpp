@@ -42,7 +42,8 @@ std::vector<std::string> fixtureThemes() {
     std::vector<std::string> themes;
     for (const char* folder : kThemeFolders) {
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(testsupport::fixturePath(folder), error)) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(testsupport::fixturePath(folder), error)) {
             if (std::filesystem::exists(entry.path() / "lwp.xml"))
                 themes.push_back(std::string(folder) + "/" + entry.path().filename().string());
         }
@@ -172,8 +173,9 @@ TEST_P(PartialRedrawEquality, EveryFrameIsTheFrameDrawnWhole) {
         }
     }
     EXPECT_EQ(differing, 0) << "the first at frame " << firstDiffering;
-    std::printf("%s: %d of %d frames partial, %.1f%% of the pixels damaged, %.1f%% filled\n", GetParam().c_str(),
-                partial, kFrames, targetPixels ? 100.0 * double(damaged) / double(targetPixels) : 0.0,
+    std::printf("%s: %d of %d frames partial, %.1f%% of the pixels damaged, %.1f%% filled\n",
+                GetParam().c_str(), partial, kFrames,
+                targetPixels ? 100.0 * double(damaged) / double(targetPixels) : 0.0,
                 targetPixels ? 100.0 * double(filled) / double(targetPixels) : 0.0);
 }
 

@@ -37,7 +37,10 @@ TEST(DamageTrackerTest, DamagesWhatChangedBeforeAndAfter) {
         {"nothing changed", {kBackground, kHandAt12, kCap}, {kBackground, kHandAt12, kCap}, {}},
         // The hand's two places overlap, so their box is one rectangle.
         {"a hand turns", {kBackground, kHandAt12, kCap}, {kBackground, kHandAt3, kCap}, {{48, 98, 42, 42}}},
-        {"a digit changes in place", {kBackground, kDigit, kCap}, {kBackground, kDigitNext, kCap}, {{10, 10, 8, 12}}},
+        {"a digit changes in place",
+         {kBackground, kDigit, kCap},
+         {kBackground, kDigitNext, kCap},
+         {{10, 10, 8, 12}}},
         {"two far changes stay apart",
          {kBackground, kDigit, kHandAt12},
          {kBackground, kDigitNext, kHandAt3},
@@ -45,9 +48,15 @@ TEST(DamageTrackerTest, DamagesWhatChangedBeforeAndAfter) {
         {"a draw added", {kBackground, kCap}, {kBackground, kDigit, kCap}, {{10, 10, 8, 12}}},
         {"a draw removed", {kBackground, kDigit, kCap}, {kBackground, kCap}, {{10, 10, 8, 12}}},
         // Order decides blending: both swapped draws damage.
-        {"two draws swap", {kBackground, kDigit, kCap}, {kBackground, kCap, kDigit}, {{10, 10, 8, 12}, {45, 95, 10, 10}}},
+        {"two draws swap",
+         {kBackground, kDigit, kCap},
+         {kBackground, kCap, kDigit},
+         {{10, 10, 8, 12}, {45, 95, 10, 10}}},
         {"a draw off the target", {kBackground}, {kBackground, draw(7, {-50, -50, 20, 20})}, {}},
-        {"a draw across the edge", {kBackground}, {kBackground, draw(7, {90, 190, 20, 20})}, {{90, 190, 10, 10}}},
+        {"a draw across the edge",
+         {kBackground},
+         {kBackground, draw(7, {90, 190, 20, 20})},
+         {{90, 190, 10, 10}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,8 +71,8 @@ TEST(DamageTrackerTest, DamagesWhatChangedBeforeAndAfter) {
 }
 
 TEST(DamageTrackerTest, TheBackgroundChangingDamagesEverything) {
-    const DamageRegion damage =
-        DamageTracker::compare({kBackground, kCap}, {draw(9, {0, 0, kWidth, kHeight}), kCap}, kWidth, kHeight);
+    const DamageRegion damage = DamageTracker::compare(
+        {kBackground, kCap}, {draw(9, {0, 0, kWidth, kHeight}), kCap}, kWidth, kHeight);
     EXPECT_TRUE(damage.isFull());
     EXPECT_EQ(damage.area(), int64_t(kWidth) * kHeight);
 }
