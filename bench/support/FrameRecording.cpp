@@ -66,6 +66,13 @@ void FrameRecording::print(std::FILE* out, std::size_t index) const {
                                  targets_[op.target].width, targets_[op.target].height, op.viewport[2],
                                  op.viewport[3]);
                 break;
+            case OpKind::Scissor:
+                if (op.scissored)
+                    std::fprintf(out, "%s scissor %d,%d %dx%d\n", where, op.scissor.x, op.scissor.y,
+                                 op.scissor.width, op.scissor.height);
+                else
+                    std::fprintf(out, "%s scissor off\n", where);
+                break;
             case OpKind::Quads:
             case OpKind::Draw:
                 std::fprintf(
@@ -103,6 +110,21 @@ void FrameRecording::beginFrame() {
     if (!recording_) return;
     frames_.emplace_back();
     offscreen_ = false;
+    current().startsScissored = scissored_;
+    current().startScissor = scissor_;
+}
+
+void FrameRecording::setScissor(const eng::PixelRect* rect) {
+    ForwardingRenderBackend::setScissor(rect);
+    scissored_ = rect != nullptr;
+    scissor_ = rect ? *rect : eng::PixelRect{};
+    if (!recording()) return;
+    Op op;
+    op.kind = OpKind::Scissor;
+    op.scissored = scissored_;
+    op.scissor = scissor_;
+    op.offscreen = offscreen_;
+    current().ops.push_back(std::move(op));
 }
 
 void FrameRecording::bindTarget(const eng::TargetBinding& target) {

@@ -2,7 +2,8 @@
 // What a run of director frames sent to the device, pass by pass and in order: a back end of
 // the renderer that hands everything on to the one it was put in front of and keeps quad
 // batches, meshes and primitives (as their vertex data), clears, and where drawing went
-// (off-screen targets: render textures, grid captures; or the window). A frame replay draws it
+// (off-screen targets: render textures, grid captures; or the window) and the scissor of partial
+// frames. A frame replay draws it
 // again with plain GL; the counts tell how much of the frames it covers.
 //
 // Textures drawn with are held, so a replay can use them after the engine let them go; clear()
@@ -34,7 +35,7 @@ class FrameRecording final : public eng::ForwardingRenderBackend {
     };
     // Target ops name the window with this index.
     static constexpr std::size_t kWindow = SIZE_MAX;
-    enum class OpKind { Clear, Target, Quads, Draw };
+    enum class OpKind { Clear, Target, Quads, Draw, Scissor };
     struct Op {
         OpKind kind = OpKind::Quads;
         // Clear.
@@ -43,6 +44,9 @@ class FrameRecording final : public eng::ForwardingRenderBackend {
         // Target: an index into targets() (or kWindow), and the viewport in it.
         std::size_t target = kWindow;
         int viewport[4] = {0, 0, 0, 0};
+        // Scissor: the rectangle drawing reaches from here on (partial redraw), or all when off.
+        bool scissored = false;
+        eng::PixelRect scissor;
         // Quads and Draw. Vertices are the frame's, from firstVertex; a Quads op has 4 a quad
         // and uses the shared quad indices, a Draw op its own indices (indexCount > 0) or none.
         eng::RefPtr<eng::Texture2D> texture;
@@ -60,6 +64,9 @@ class FrameRecording final : public eng::ForwardingRenderBackend {
         std::vector<Op> ops;
         // Draw calls the engine counted in this frame, and those of them the recording saw.
         unsigned int engineDraws = 0, observedDraws = 0;
+        // The scissor the frame began with: a partial frame's clear reaches its first rectangle.
+        bool startsScissored = false;
+        eng::PixelRect startScissor;
     };
 
     // Puts the recording in as the renderer's back end, and takes it out again; each window
@@ -87,6 +94,7 @@ class FrameRecording final : public eng::ForwardingRenderBackend {
     void clear(const eng::Color4F& color, bool depth) override;
     void drawQuads(const eng::QuadDraw& draw) override;
     void drawMesh(const eng::MeshDraw& draw) override;
+    void setScissor(const eng::PixelRect* rect) override;
 
   private:
     bool recording() const { return recording_ && !frames_.empty(); }
@@ -100,6 +108,8 @@ class FrameRecording final : public eng::ForwardingRenderBackend {
     bool recording_ = false;
     // Whether drawing goes into an off-screen target now.
     bool offscreen_ = false;
+    bool scissored_ = false;
+    eng::PixelRect scissor_;
     std::size_t quads_ = 0, offscreenOps_ = 0, directDraws_ = 0;
 };
 

@@ -55,6 +55,11 @@ void setBlend(eng::BlendFunc blend) {
     glBlendFunc(blend.src, blend.dst);
 }
 
+void scissor(const eng::PixelRect& rect) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, rect.y, rect.width, rect.height);
+}
+
 void pointAttributes(std::size_t firstVertex) {
     const std::size_t base = firstVertex * sizeof(eng::V3F_C4B_T2F);
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, kStride,
@@ -195,6 +200,7 @@ unsigned int FrameReplay::frame(std::size_t index) {
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
+    if (frame.startsScissored) scissor(frame.startScissor);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
 
@@ -222,6 +228,13 @@ unsigned int FrameReplay::frame(std::size_t index) {
                 } else {
                     glBindFramebuffer(GL_FRAMEBUFFER, targets_[op.target].framebuffer);
                     glViewport(op.viewport[0], op.viewport[1], op.viewport[2], op.viewport[3]);
+                }
+                continue;
+            case FrameRecording::OpKind::Scissor:
+                if (op.scissored) {
+                    scissor(op.scissor);
+                } else {
+                    glDisable(GL_SCISSOR_TEST);
                 }
                 continue;
             case FrameRecording::OpKind::Quads:
@@ -264,6 +277,7 @@ unsigned int FrameReplay::frame(std::size_t index) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glUseProgram(0);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     drawsPerFrame_[index] = draws;
     return draws;

@@ -55,7 +55,7 @@ void DeferredFrame::reset() {
     floatStore_.clear();
     indexStore_.clear();
     footprints_.clear();
-    filled_ = 0;
+    filled_ = wholeFill_ = 0;
     open_ = deferring_ = hasFrameTarget_ = scissored_ = windowBegun_ = whole_ = ended_ = false;
 }
 
@@ -225,6 +225,7 @@ void DeferredFrame::drawMesh(RenderBackend& device, const MeshDraw& draw) {
 }
 
 void DeferredFrame::run(RenderBackend& device, Pass& pass, const DamageRegion* damage) {
+    if (!damage && pass.onFrameTarget) wholeFill_ += fillOf(pass, viewportRect(frameTarget_));
     if (deferring_ && !damage) {
         passes_.push_back(std::move(pass));
         return;
@@ -236,7 +237,7 @@ void DeferredFrame::run(RenderBackend& device, Pass& pass, const DamageRegion* d
         return;
     }
     setScissor(device, nullptr);
-    if (pass.onFrameTarget) filled_ += pass.bounds.intersection(viewportRect(frameTarget_)).area();
+    if (pass.onFrameTarget) filled_ += fillOf(pass, viewportRect(frameTarget_));
     switch (pass.kind) {
         case Kind::Bind:
             device.bindTarget(pass.target);
@@ -254,6 +255,14 @@ void DeferredFrame::run(RenderBackend& device, Pass& pass, const DamageRegion* d
             send(device, pass, 0, 0);
             break;
     }
+}
+
+int64_t DeferredFrame::fillOf(const Pass& pass, const PixelRect& clip) const {
+    if (pass.kind != Kind::Quads) return pass.bounds.intersection(clip).area();
+    int64_t fill = 0;
+    for (std::size_t i = 0; i < pass.quads.count; ++i)
+        fill += footprints_[pass.firstFootprint + i].bounds.intersection(clip).area();
+    return fill;
 }
 
 void DeferredFrame::send(RenderBackend& device, Pass& pass, std::size_t firstQuad, std::size_t quadCount) {
@@ -364,7 +373,7 @@ void DeferredFrame::close(RenderBackend& device) {
     endTracking();
     setScissor(device, nullptr);
     if (hasFrameTarget_) {
-        stats_ = Stats{viewportRect(frameTarget_).area(), damage_.area(), filled_, damage_.isFull()};
+        stats_ = Stats{viewportRect(frameTarget_).area(), damage_.area(), filled_, wholeFill_, damage_.isFull()};
     } else {
         // Drawn without a clear to say where: nothing to compare the next frame with.
         tracker_.forget();

@@ -25,10 +25,11 @@ namespace eng {
 
 class DeferredFrame {
   public:
-    // What the last frame cost: pixels of its target and how many of them were damaged and
-    // filled (each draw's footprint within the rectangles it was drawn in; clears count too).
+    // What the last frame cost: pixels of its target, how many of them were damaged, how many
+    // were filled (each draw's footprint within the rectangles it was drawn in; clears count
+    // too) and how many drawing it whole fills.
     struct Stats {
-        int64_t targetPixels = 0, damagedPixels = 0, filledPixels = 0;
+        int64_t targetPixels = 0, damagedPixels = 0, filledPixels = 0, wholePixels = 0;
         bool whole = true;
     };
 
@@ -89,6 +90,8 @@ class DeferredFrame {
     // The target pixels of points in `mvp` space, or false when they cannot be bounded.
     bool boundsOf(const Mat4& mvp, const float* xyz, std::size_t stride, std::size_t count, float margin,
                   PixelRect& bounds) const;
+    // The pixels of clip the pass fills (each quad's footprint on its own).
+    int64_t fillOf(const Pass& pass, const PixelRect& clip) const;
     void send(RenderBackend& device, Pass& pass, std::size_t firstQuad, std::size_t quadCount);
     void endTracking();
     void reset();
@@ -102,7 +105,7 @@ class DeferredFrame {
     std::vector<uint16_t> indexStore_;
     std::vector<DrawFootprint> footprints_;
     TargetBinding current_, frameTarget_;
-    int64_t filled_ = 0;
+    int64_t filled_ = 0, wholeFill_ = 0;
     bool open_ = false, deferring_ = false, hasFrameTarget_ = false, scissored_ = false;
     bool windowBegun_ = false;
     // Something of the frame could not be bounded or was drawn whole before its damage was known.
