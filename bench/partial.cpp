@@ -113,7 +113,8 @@ void BM_PartialRedraw(benchmark::State& state, const PartialCase& c) {
     state.counters["ratio"] = whole.seconds > 0 ? partial.seconds / whole.seconds : 0;
     state.counters["fill%"] = partial.whole ? 100.0 * double(partial.filled) / double(partial.whole) : 0;
     state.counters["damage%"] = partial.target ? 100.0 * double(partial.damaged) / double(partial.target) : 0;
-    state.counters["partial%"] = partial.frames ? 100.0 * double(partial.partialFrames) / double(partial.frames) : 0;
+    state.counters["partial%"] =
+        partial.frames ? 100.0 * double(partial.partialFrames) / double(partial.frames) : 0;
 }
 
 std::vector<PartialCase> cases() {
@@ -127,11 +128,12 @@ std::vector<PartialCase> cases() {
         result.push_back({theme});
         if (theme.name == "minimal-clock") {
             // A second on per frame: the hands turn in every frame.
-            result.push_back({{"minimal-clock-ticking", theme.root, theme.sceneType, theme.lockType}, 1.0f, 1});
+            result.push_back(
+                {{"minimal-clock-ticking", theme.root, theme.sceneType, theme.lockType}, 1.0f, 1});
         }
         if (theme.name == "default-lock") {
-            result.push_back(
-                {{"default-lock-clock", theme.root, COrinSence::kSceneTypeLockScreen, CLockType::kClockOnly}});
+            result.push_back({{"default-lock-clock", theme.root, COrinSence::kSceneTypeLockScreen,
+                               CLockType::kClockOnly}});
         }
     }
     return result;

@@ -68,6 +68,8 @@ void RendererHost::setUpSurface(int width, int height, bool portrait) {
     eng::Director* director = eng::Director::getInstance();
     if (director->getOpenGLView()) {
         ENG_LOG_DEBUG(kTag, "render init with default glsurfaceview");
+        // A new surface may keep its pixels across swaps or not, whatever the last one did.
+        director->getOpenGLView()->readSurfaceBehaviour();
         HostCaches::reloadGLResources();
         eng::NotificationCenter::getInstance().postNotification(eng::NotificationCenter::kComeToForeground);
         director->setGLDefaultValues();

@@ -90,15 +90,20 @@ GLView* GLView::createWithCurrentContext(int width, int height) {
     view->frameSize_ = Size(float(width), float(height));
     view->designSize_ = view->frameSize_;
     view->updateDesignScale();
+    view->readSurfaceBehaviour();
+    view->autorelease();
+    return view;
+}
+
+void GLView::readSurfaceBehaviour() {
+    if (headless_ || detached_) return;
     // A window surface keeps its pixels across a swap only when made to preserve them;
     // without a surface, drawing goes into framebuffers, which keep theirs.
     EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
     EGLint swapBehavior = EGL_BUFFER_DESTROYED;
-    view->keepsContents_ = surface == EGL_NO_SURFACE || (eglQuerySurface(eglGetCurrentDisplay(), surface,
-                                                                         EGL_SWAP_BEHAVIOR, &swapBehavior) &&
-                                                         swapBehavior == EGL_BUFFER_PRESERVED);
-    view->autorelease();
-    return view;
+    keepsContents_ = surface == EGL_NO_SURFACE ||
+                     (eglQuerySurface(eglGetCurrentDisplay(), surface, EGL_SWAP_BEHAVIOR, &swapBehavior) &&
+                      swapBehavior == EGL_BUFFER_PRESERVED);
 }
 
 GLView::~GLView() {

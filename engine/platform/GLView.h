@@ -53,8 +53,12 @@ class GLView : public Ref {
     // off-screen frame, a surface that preserves its buffer when swapped): frames then draw
     // only what changed. A view of an adopted context asks its draw surface.
     bool keepsContents() const { return keepsContents_; }
-    // The host's word on its surface (one it made with EGL_BUFFER_PRESERVED, say).
+    // The host's word on its surface, over what readSurfaceBehaviour found.
     void setKeepsContents(bool keeps) { keepsContents_ = keeps; }
+    // A view of an adopted context asks the current draw surface whether it preserves its
+    // buffer when swapped (EGL_SWAP_BEHAVIOR is EGL_BUFFER_PRESERVED): at creation, and again
+    // for each new surface.
+    void readSurfaceBehaviour();
 
     // Headless only: drops the context and makes a new one, as a lost surface does on a device.
     // Every GL name becomes invalid; textures must be reloaded afterwards.
