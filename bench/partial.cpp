@@ -8,6 +8,7 @@
 // Counters: partial_ms and full_ms per frame and their ratio; fill% is the pixels the partial
 // frames filled against those the same frames drawn whole fill (overdraw counts, a clear counts
 // its pixels), damage% the share of the screen damaged, partial% the frames drawn partly.
+// THEMECORE_BENCH_LIST_DAMAGE=1 lists the damaged rectangles of the first frames of each run.
 #include "bench/support/HeadlessScreen.h"
 #include "bench/support/ThemeCases.h"
 #include "bench/support/ThemeProgram.h"
@@ -25,6 +26,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,10 @@ namespace {
 constexpr int kFrameWidth = 1080;
 constexpr int kFrameHeight = 1920;
 constexpr int kWarmUpFrames = 60;
+// Frames measured each way: a fixed count, so that both ways draw as many.
+constexpr int kMeasuredFrames = 120;
+// THEMECORE_BENCH_LIST_DAMAGE lists the damage of this many first frames of each run.
+constexpr unsigned long long kListedFrames = 8;
 // 2026-07-05 10:08:00 UTC, the moment every run starts from.
 constexpr int64_t kPinnedMoment = 1783246080;
 
@@ -68,6 +75,12 @@ double drawFrame(const PartialCase& c, double& clock, Totals& totals) {
     totals.damaged += stats.damagedPixels;
     totals.target += stats.targetPixels;
     totals.partialFrames += !stats.whole;
+    if (std::getenv("THEMECORE_BENCH_LIST_DAMAGE") && totals.frames < kListedFrames) {
+        std::fprintf(stderr, "frame %llu:", totals.frames);
+        for (const eng::PixelRect& r : eng::Renderer::getInstance().lastFrameDamage().rects())
+            std::fprintf(stderr, " %d,%d %dx%d", r.x, r.y, r.width, r.height);
+        std::fprintf(stderr, "%s\n", stats.whole ? " (whole)" : "");
+    }
     ++totals.frames;
     return frameSeconds;
 }
@@ -122,7 +135,7 @@ std::vector<PartialCase> cases() {
     // The clock-only lock screen of a still picture, a minute on per frame: only digits change.
     result.push_back({{"clock-fixture", std::string(THEMECORE_SOURCE_DIR) + "/tests/fixtures/host/theme",
                        COrinSence::kSceneTypeLockScreen, CLockType::kClockOnly},
-                      1.0f,
+                      60.0f,
                       60});
     for (const benchsupport::ThemeCase& theme : benchsupport::repositoryThemes()) {
         result.push_back({theme});
@@ -147,6 +160,7 @@ int main(int argc, char** argv) {
     for (const PartialCase& c : all) {
         benchmark::RegisterBenchmark(("BM_PartialRedraw/" + c.theme.name).c_str(), BM_PartialRedraw, c)
             ->Unit(benchmark::kMillisecond)
+            ->Iterations(kMeasuredFrames)
             ->UseManualTime();
     }
     return benchsupport::runBenchmarks(argc, argv);

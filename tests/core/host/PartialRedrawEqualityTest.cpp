@@ -6,19 +6,16 @@
 #include "core/host/HelloWorld.h"
 #include "core/host/RendererHost.h"
 #include "core/scene/COrinSence.h"
-#include "core/scene/QMMultiSprite.h"
-#include "core/services/CInfoManager.h"
 #include "core/touch/CQMTouchMgr.h"
 #include "core/unlock/CLockType.h"
 #include "engine/Director.h"
 #include "engine/TimeOfDay.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/Fixtures.h"
-#include "tests/support/GLTestContext.h"
+#include "tests/support/SceneFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -60,15 +57,11 @@ std::string testName(const testing::TestParamInfo<std::string>& info) {
     return name;
 }
 
-class PartialRedrawEquality : public testing::TestWithParam<std::string> {
+class PartialRedrawEquality : public testsupport::SceneFixture,
+                              public testing::WithParamInterface<std::string> {
   protected:
     void SetUp() override {
-        director_->reset();
-        view_ = testsupport::ensureHeadlessGL(kWidth, kHeight);
-        ASSERT_NE(view_, nullptr);
-        view_->setFrameSize(float(kWidth), float(kHeight));
-        director_->setOpenGLView(view_);
-        CInfoManager::release();
+        useScreen(kWidth, kHeight);
         // The clock shows one time in both drawings of a frame anyway; pinned, runs repeat.
         int64_t pinned = 0;
         std::string why;
@@ -79,12 +72,8 @@ class PartialRedrawEquality : public testing::TestWithParam<std::string> {
     }
     void TearDown() override {
         eng::TimeOfDay::useDeviceClock();
-        director_->reset();
-        COrinSence::setInstanceLayer(nullptr);
-        QMMultiSprite::collection()->removeAllObjects();
         CQMTouchMgr::release();
-        eng::FileUtils::getInstance().setSearchPaths({});
-        CInfoManager::release();
+        testsupport::SceneFixture::TearDown();
     }
 
     // The theme built as the host builds it, made the running scene; false when it cannot be.
@@ -147,7 +136,6 @@ class PartialRedrawEquality : public testing::TestWithParam<std::string> {
 
     eng::Director* director_ = eng::Director::getInstance();
     eng::Renderer& renderer_ = eng::Renderer::getInstance();
-    eng::GLView* view_ = nullptr;
     std::string root_;
     bool lockScreen_ = false;
 };
