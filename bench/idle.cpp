@@ -76,6 +76,9 @@ void BM_IdleFrame(benchmark::State& state) {
         eng::AutoreleasePool pool;
         director->reset();
         director->setOpenGLView(v);
+        // The drawn frame is a whole one, as on a surface that keeps nothing between frames
+        // (bench_partial measures frames drawn partly).
+        eng::Renderer::getInstance().setPartialRedrawEnabled(false);
         eng::TimeOfDay::setFixed(kPinnedMoment);
         if (!benchsupport::showTheme(root, COrinSence::kSceneTypeLockScreen, kClockOnly, kWarmUpFrames,
                                      kFrameTime)) {
@@ -106,6 +109,7 @@ void BM_IdleFrame(benchmark::State& state) {
             state.SetIterationTime(idle);
         }
         director->reset();
+        eng::Renderer::getInstance().setPartialRedrawEnabled(true);
         eng::TimeOfDay::useDeviceClock();
     }
     std::error_code error;

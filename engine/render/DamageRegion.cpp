@@ -15,38 +15,41 @@ void DamageRegion::add(const PixelRect& rect) {
     const PixelRect clipped = rect.intersection(bounds_);
     if (clipped.isEmpty()) return;
     mergeOverlapping(clipped);
-    while (rects_.size() > kMaxRects) mergeClosestPair();
-    int64_t total = 0;
-    for (const PixelRect& r : rects_) total += r.area();
-    if (total * kFullDenominator >= bounds_.area() * kFullNumerator) addAll();
+    while (count_ > kMaxRects) mergeClosestPair();
+    if (area() * kFullDenominator >= bounds_.area() * kFullNumerator) addAll();
 }
 
 void DamageRegion::addAll() {
     full_ = true;
-    rects_.clear();
+    count_ = 0;
+}
+
+void DamageRegion::erase(std::size_t i) {
+    for (std::size_t k = i + 1; k < count_; ++k) rects_[k - 1] = rects_[k];
+    --count_;
 }
 
 void DamageRegion::mergeOverlapping(PixelRect rect) {
     // A merged box may reach rectangles neither part touched: start over until none overlaps.
     for (bool merged = true; merged;) {
         merged = false;
-        for (std::size_t i = 0; i < rects_.size(); ++i) {
+        for (std::size_t i = 0; i < count_; ++i) {
             if (!rects_[i].intersects(rect)) continue;
             rect = rect.united(rects_[i]);
-            rects_.erase(rects_.begin() + std::ptrdiff_t(i));
+            erase(i);
             merged = true;
             break;
         }
     }
-    rects_.push_back(rect);
+    rects_[count_++] = rect;
 }
 
 void DamageRegion::mergeClosestPair() {
     // The pair whose box adds the least area beyond its two parts.
     std::size_t best = 0, bestOther = 1;
     int64_t bestGrowth = std::numeric_limits<int64_t>::max();
-    for (std::size_t i = 0; i < rects_.size(); ++i) {
-        for (std::size_t j = i + 1; j < rects_.size(); ++j) {
+    for (std::size_t i = 0; i < count_; ++i) {
+        for (std::size_t j = i + 1; j < count_; ++j) {
             const int64_t growth = rects_[i].united(rects_[j]).area() - rects_[i].area() - rects_[j].area();
             if (growth < bestGrowth) {
                 bestGrowth = growth;
@@ -56,20 +59,21 @@ void DamageRegion::mergeClosestPair() {
         }
     }
     const PixelRect merged = rects_[best].united(rects_[bestOther]);
-    rects_.erase(rects_.begin() + std::ptrdiff_t(bestOther));
-    rects_.erase(rects_.begin() + std::ptrdiff_t(best));
+    erase(bestOther);
+    erase(best);
     mergeOverlapping(merged);
 }
 
 std::vector<PixelRect> DamageRegion::rects() const {
-    if (full_) return {bounds_};
-    return rects_;
+    std::vector<PixelRect> result;
+    for (std::size_t i = 0; i < rectCount(); ++i) result.push_back(rect(i));
+    return result;
 }
 
 int64_t DamageRegion::area() const {
     if (full_) return bounds_.area();
     int64_t total = 0;
-    for (const PixelRect& r : rects_) total += r.area();
+    for (std::size_t i = 0; i < count_; ++i) total += rects_[i].area();
     return total;
 }
 

@@ -233,7 +233,7 @@ void DeferredFrame::run(RenderBackend& device, Pass& pass, const DamageRegion* d
     // Drawn on the frame target after its damage was taken: the next frame cannot know it.
     if (!damage && ended_ && pass.onFrameTarget) tracker_.forget();
     if (pass.onFrameTarget && damage && !damage->isFull()) {
-        runPartial(device, pass, damage->rects());
+        runPartial(device, pass, *damage);
         return;
     }
     setScissor(device, nullptr);
@@ -283,8 +283,9 @@ void DeferredFrame::send(RenderBackend& device, Pass& pass, std::size_t firstQua
     device.drawMesh(draw);
 }
 
-void DeferredFrame::runPartial(RenderBackend& device, Pass& pass, const std::vector<PixelRect>& rects) {
-    for (const PixelRect& rect : rects) {
+void DeferredFrame::runPartial(RenderBackend& device, Pass& pass, const DamageRegion& damage) {
+    for (std::size_t r = 0; r < damage.rectCount(); ++r) {
+        const PixelRect& rect = damage.rect(r);
         if (!pass.bounds.intersects(rect)) continue;
         switch (pass.kind) {
             case Kind::Bind:
@@ -373,7 +374,8 @@ void DeferredFrame::close(RenderBackend& device) {
     endTracking();
     setScissor(device, nullptr);
     if (hasFrameTarget_) {
-        stats_ = Stats{viewportRect(frameTarget_).area(), damage_.area(), filled_, wholeFill_, damage_.isFull()};
+        stats_ =
+            Stats{viewportRect(frameTarget_).area(), damage_.area(), filled_, wholeFill_, damage_.isFull()};
     } else {
         // Drawn without a clear to say where: nothing to compare the next frame with.
         tracker_.forget();

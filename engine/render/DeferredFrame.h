@@ -84,7 +84,7 @@ class DeferredFrame {
     bool onFrameTarget();
     void identifyFrameTarget();
     void run(RenderBackend& device, Pass& pass, const DamageRegion* damage);
-    void runPartial(RenderBackend& device, Pass& pass, const std::vector<PixelRect>& rects);
+    void runPartial(RenderBackend& device, Pass& pass, const DamageRegion& damage);
     void setScissor(RenderBackend& device, const PixelRect* rect);
     void addFootprint(uint64_t digest, const PixelRect& bounds);
     // The target pixels of points in `mvp` space, or false when they cannot be bounded.
