@@ -3,6 +3,7 @@
 #include "engine/base/SceneBudget.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace eng {
 
@@ -39,6 +40,27 @@ void FiniteTimeAction::updateAt(double seconds) {
         return;
     }
     update(static_cast<float>(std::clamp(seconds / duration_, 0.0, 1.0)));
+}
+
+void releaseGroupParts(ActionVector<RefPtr<FiniteTimeAction>>& parts) {
+    // Per thread: a group may go on any thread that held the last reference.
+    static thread_local std::vector<Action*> pending;
+    static thread_local bool releasing = false;
+    for (RefPtr<FiniteTimeAction>& part : parts) {
+        if (!part) continue;
+        // The list's reference moves to pending.
+        part->retain();
+        pending.push_back(part.get());
+        part.reset();
+    }
+    if (releasing) return;
+    releasing = true;
+    while (!pending.empty()) {
+        Action* part = pending.back();
+        pending.pop_back();
+        part->release();
+    }
+    releasing = false;
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 // to run it on another, use clone().
 #include "engine/base/ObjectPool.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 #include <cstddef>
 #include <vector>
@@ -64,5 +65,10 @@ class FiniteTimeAction : public Action {
 // The lists inside actions (the parts of a sequence, their start times), beside their action.
 template <typename T>
 using ActionVector = std::vector<T, PoolAllocator<T, &Action::pool>>;
+
+// Lets go of the parts of a group (a sequence, a spawn) that goes. Groups nested thousands deep
+// would release one another recursively, deeper than a thread's stack holds: the outermost
+// group's release takes over the parts of every group inside it and releases them in a loop.
+void releaseGroupParts(ActionVector<RefPtr<FiniteTimeAction>>& parts);
 
 }  // namespace eng

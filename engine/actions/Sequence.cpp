@@ -11,6 +11,10 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
     return create(std::vector<FiniteTimeAction*>(actions));
 }
 
+Sequence::~Sequence() {
+    releaseGroupParts(actions_);
+}
+
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* sequence = new Sequence();
     // Sized once, so that the lists follow the sequence in the action storage.

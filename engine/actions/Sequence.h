@@ -32,6 +32,8 @@ class Sequence : public ActionInterval {
     std::size_t size() const { return actions_.size(); }
     FiniteTimeAction* actionAt(std::size_t index) const { return actions_[index].get(); }
 
+    ~Sequence() override;
+
   private:
     Sequence() = default;
 

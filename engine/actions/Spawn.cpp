@@ -12,6 +12,10 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     return create(std::vector<FiniteTimeAction*>(actions));
 }
 
+Spawn::~Spawn() {
+    releaseGroupParts(actions_);
+}
+
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* spawn = new Spawn();
     // Sized once, so that the lists follow the spawn in the action storage.

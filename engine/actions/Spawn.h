@@ -30,6 +30,8 @@ class Spawn : public ActionInterval {
     std::size_t size() const { return actions_.size(); }
     FiniteTimeAction* actionAt(std::size_t index) const { return actions_[index].get(); }
 
+    ~Spawn() override;
+
   private:
     Spawn() = default;
     ActionVector<RefPtr<FiniteTimeAction>> actions_;
