@@ -177,7 +177,8 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
         recording.start();
         for (int i = 0; i < kRecordedFrames; ++i) {
             director->stepFrame(kFrameTime);
-            recording.endFrame(renderer.drawCallCount());
+            // Draws that partial redraw left out for lying outside the damage were not sent to be seen.
+            recording.endFrame(renderer.drawCallCount() - renderer.lastFrameStats().culledDraws);
         }
         recording.stop();
         glFinish();

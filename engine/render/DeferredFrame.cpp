@@ -56,6 +56,7 @@ void DeferredFrame::reset() {
     indexStore_.clear();
     footprints_.clear();
     filled_ = wholeFill_ = 0;
+    culledDraws_ = 0;
     open_ = deferring_ = hasFrameTarget_ = scissored_ = windowBegun_ = whole_ = ended_ = false;
 }
 
@@ -284,6 +285,16 @@ void DeferredFrame::send(RenderBackend& device, Pass& pass, std::size_t firstQua
 }
 
 void DeferredFrame::runPartial(RenderBackend& device, Pass& pass, const DamageRegion& damage) {
+    if (pass.kind == Kind::BeginWindow && damage.isEmpty()) {
+        // The window's frame still begins (whoever watches the passes counts frames by it),
+        // clearing nothing.
+        const PixelRect nothing;
+        setScissor(device, &nothing);
+        device.beginFrame();
+        windowBegun_ = true;
+        return;
+    }
+    bool sent = false;
     for (std::size_t r = 0; r < damage.rectCount(); ++r) {
         const PixelRect& rect = damage.rect(r);
         if (!pass.bounds.intersects(rect)) continue;
@@ -321,15 +332,22 @@ void DeferredFrame::runPartial(RenderBackend& device, Pass& pass, const DamageRe
                     filled_ += footprints[i].bounds.intersection(rect).area();
                 setScissor(device, &rect);
                 send(device, pass, first, last - first + 1);
+                sent = true;
                 break;
             }
             case Kind::Mesh:
                 filled_ += pass.bounds.intersection(rect).area();
                 setScissor(device, &rect);
                 send(device, pass, 0, 0);
+                sent = true;
                 break;
         }
     }
+    if (sent) return;
+    if (pass.kind == Kind::Quads)
+        culledDraws_ += unsigned((pass.quads.count + RenderBackend::kMaxQuadsPerDraw - 1) /
+                                 RenderBackend::kMaxQuadsPerDraw);
+    if (pass.kind == Kind::Mesh) ++culledDraws_;
 }
 
 void DeferredFrame::setScissor(RenderBackend& device, const PixelRect* rect) {

@@ -27,9 +27,11 @@ class DeferredFrame {
   public:
     // What the last frame cost: pixels of its target, how many of them were damaged, how many
     // were filled (each draw's footprint within the rectangles it was drawn in; clears count
-    // too) and how many drawing it whole fills.
+    // too) and how many drawing it whole fills; the draw calls left out for lying outside the
+    // damage.
     struct Stats {
         int64_t targetPixels = 0, damagedPixels = 0, filledPixels = 0, wholePixels = 0;
+        unsigned culledDraws = 0;
         bool whole = true;
     };
 
@@ -106,6 +108,7 @@ class DeferredFrame {
     std::vector<DrawFootprint> footprints_;
     TargetBinding current_, frameTarget_;
     int64_t filled_ = 0, wholeFill_ = 0;
+    unsigned culledDraws_ = 0;
     bool open_ = false, deferring_ = false, hasFrameTarget_ = false, scissored_ = false;
     bool windowBegun_ = false;
     // Something of the frame could not be bounded or was drawn whole before its damage was known.
