@@ -83,8 +83,8 @@ void Renderer::setBackend(RenderBackend* backend) {
     if (frame_.isOpen()) frame_.close(*backend_);
     const bool sameDevice = next->device() == backend_->device();
     backend_ = next;
-    // Another back end in front of the device keeps its pixels; another device does not.
-    if (!sameDevice) frame_.forget();
+    // Another back end in front of the same device keeps the frames' pixels comparable;
+    // another device forgets them with its names.
     if (!sameDevice) invalidateGLObjects();
 }
 
