@@ -392,8 +392,12 @@ void DeferredFrame::close(RenderBackend& device) {
     endTracking();
     setScissor(device, nullptr);
     if (hasFrameTarget_) {
-        stats_ =
-            Stats{viewportRect(frameTarget_).area(), damage_.area(), filled_, wholeFill_, damage_.isFull()};
+        stats_ = Stats{.targetPixels = viewportRect(frameTarget_).area(),
+                       .damagedPixels = damage_.area(),
+                       .filledPixels = filled_,
+                       .wholePixels = wholeFill_,
+                       .culledDraws = culledDraws_,
+                       .whole = damage_.isFull()};
     } else {
         // Drawn without a clear to say where: nothing to compare the next frame with.
         tracker_.forget();

@@ -103,6 +103,7 @@ class PartialRedrawTest : public testing::Test {
 TEST_F(PartialRedrawTest, AStillFrameDamagesNothingAndDrawsNothing) {
     director_->stepFrame(kStep);
     EXPECT_TRUE(renderer_.lastFrameDamage().isEmpty());
+    EXPECT_FALSE(renderer_.lastFrameStats().whole);
     EXPECT_EQ(renderer_.lastFrameStats().filledPixels, 0);
     EXPECT_EQ(renderer_.lastFrameStats().targetPixels, int64_t(kWidth) * kHeight);
 }
@@ -131,7 +132,9 @@ TEST_F(PartialRedrawTest, ATurningHandDamagesOnlyItsRectanglesBeforeAndAfter) {
         // ... and both are damaged whole.
         EXPECT_GE(covered, before.area() + after.area() - before.intersection(after).area());
         const eng::DeferredFrame::Stats stats = renderer_.lastFrameStats();
+        EXPECT_FALSE(stats.whole);
         EXPECT_LT(stats.filledPixels, stats.targetPixels / 10);
+        EXPECT_GT(stats.wholePixels, stats.targetPixels);
 
         const std::vector<uint8_t> partial = pixels();
         EXPECT_EQ(partial, wholeRedraw());
