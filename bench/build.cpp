@@ -1,11 +1,16 @@
-// How long a theme's scene takes to build from a cold start, against decoding the pictures that
-// build loads with the same codecs, one after the other on one thread. Each shipped theme's
-// wallpaper scene and the default theme's lock screen are built as the host builds them, at
+// How long a theme's scene takes to build from a cold start, against the least its pictures
+// allow: the build cannot end before its slowest picture is decoded, so the reference is that
+// picture decoded alone on one thread plus one thread wake (the worker that decodes it has to be
+// woken first). Each shipped theme's wallpaper scene, the default theme's lock screen and a
+// generated theme of forty full-screen pictures are built as the host builds them, at
 // 1080 × 1920 on the headless GL, after the caches a fresh theme load starts without (textures,
 // sprite frames, animations, decoded pictures) were purged. The build ends when the layer is
-// ready to draw its first frame: nodes made, textures uploaded, glFinish. The decode reference
-// reads and decodes each picture file the texture cache loaded during a recorded build, in the
-// same iteration, so "ratio" = build / decode compares figures of the same machine load.
+// ready to draw its first frame: nodes made, textures uploaded, glFinish. The reference decodes
+// each picture file the texture cache loaded during a recorded build, with the same codecs, in
+// the same iteration, so "ratio" = build / critical path compares figures of the same load.
+// Where many pictures share the work, "parallelRatio" compares the build with all of them
+// decoded one after the other, divided by the decode workers.
+#include "bench/support/GeneratedThemes.h"
 #include "bench/support/HeadlessScreen.h"
 #include "bench/support/ThemeCases.h"
 #include "bench/support/ThemeProgram.h"
@@ -26,11 +31,15 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -67,6 +76,57 @@ double threadCpuSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
+
+// How long a thread asleep on a condition variable takes to run once it is notified: what a
+// decode worker needs before it starts on a picture.
+class WakeProbe {
+  public:
+    WakeProbe()
+        : thread_([this] {
+              std::unique_lock lock(mutex_);
+              for (;;) {
+                  wake_.wait(lock, [this] { return stopping_ || asked_; });
+                  if (stopping_) return;
+                  asked_ = false;
+                  woken_ = std::chrono::steady_clock::now();
+                  answered_ = true;
+                  done_.notify_one();
+              }
+          }) {}
+    ~WakeProbe() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    // The median of a few wakes, in seconds.
+    double measure() {
+        constexpr int kWakes = 5;
+        double wakes[kWakes];
+        for (double& wake : wakes) {
+            // Asleep for real before it is woken, as an idle worker is.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::unique_lock lock(mutex_);
+            asked_ = true;
+            answered_ = false;
+            const auto start = std::chrono::steady_clock::now();
+            wake_.notify_one();
+            done_.wait(lock, [this] { return answered_; });
+            wake = std::chrono::duration<double>(woken_ - start).count();
+        }
+        std::sort(std::begin(wakes), std::end(wakes));
+        return wakes[kWakes / 2];
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    bool asked_ = false, answered_ = false, stopping_ = false;
+    std::chrono::steady_clock::time_point woken_;
+    std::thread thread_;
+};
 
 // Time the builds spent in their closing glFinish (the GL driver's queued uploads and draws).
 double g_finishSeconds = 0;
@@ -117,7 +177,9 @@ void BM_ThemeBuild(benchmark::State& state, const ThemeCase& theme) {
         state.SkipWithError("the theme does not build");
         return;
     }
-    double buildSeconds = 0, decodeSeconds = 0, buildCpu = 0, decodeCpu = 0, pixels = 0;
+    WakeProbe wakeProbe;
+    double buildSeconds = 0, decodeSeconds = 0, slowestSeconds = 0, wakeSeconds = 0, buildCpu = 0,
+           decodeCpu = 0, pixels = 0;
     g_finishSeconds = 0;
     const eng::DecodedImageCache::Stats statsBefore = eng::DecodedImageCache::getInstance().stats();
     for (auto _ : state) {
@@ -137,24 +199,34 @@ void BM_ThemeBuild(benchmark::State& state, const ThemeCase& theme) {
         }
         director->reset();
 
-        start = std::chrono::steady_clock::now();
         cpuStart = threadCpuSeconds();
-        double decodedPixels = 0;
+        double decodedPixels = 0, slowest = 0;
         for (const std::string& path : pictures) {
+            start = std::chrono::steady_clock::now();
             eng::Image image;
             if (image.initWithImageFile(path)) decodedPixels += double(image.getWidth()) * image.getHeight();
             benchmark::DoNotOptimize(image.getData());
+            const double decode = seconds(start);
+            decodeSeconds += decode;
+            slowest = std::max(slowest, decode);
         }
-        decodeSeconds += seconds(start);
         decodeCpu += threadCpuSeconds() - cpuStart;
+        slowestSeconds += slowest;
+        wakeSeconds += wakeProbe.measure();
         pixels = decodedPixels;
     }
     const auto perIteration = [&state](double value) {
         return state.iterations() ? value / double(state.iterations()) : 0.0;
     };
+    const double criticalSeconds = slowestSeconds + wakeSeconds;
+    const double sharedSeconds = decodeSeconds / eng::DecodedImageCache::workerCount();
     state.counters["build_ms"] = perIteration(buildSeconds) * 1e3;
     state.counters["decode_ms"] = perIteration(decodeSeconds) * 1e3;
-    state.counters["ratio"] = decodeSeconds > 0 ? buildSeconds / decodeSeconds : 0;
+    state.counters["slowest_ms"] = perIteration(slowestSeconds) * 1e3;
+    state.counters["wake_us"] = perIteration(wakeSeconds) * 1e6;
+    state.counters["ratio"] = criticalSeconds > 0 ? buildSeconds / criticalSeconds : 0;
+    state.counters["parallelRatio"] = sharedSeconds > 0 ? buildSeconds / sharedSeconds : 0;
+    state.counters["serialRatio"] = decodeSeconds > 0 ? buildSeconds / decodeSeconds : 0;
     state.counters["cpuRatio"] = decodeCpu > 0 ? buildCpu / decodeCpu : 0;
     state.counters["pictures"] = double(pictures.size());
     state.counters["megapixels"] = pixels / 1e6;
@@ -178,7 +250,10 @@ int main(int argc, char** argv) {
     const char* noPrefetch = std::getenv("THEMECORE_BENCH_NO_PREFETCH");
     if (noPrefetch && *noPrefetch && std::strcmp(noPrefetch, "0") != 0)
         eng::DecodedImageCache::getInstance().setMaxBytes(0);
-    for (const ThemeCase& theme : benchsupport::repositoryThemes()) {
+    const benchsupport::GeneratedThemeRoot generated("bench-build");
+    std::vector<ThemeCase> themes = benchsupport::repositoryThemes();
+    themes.push_back(benchsupport::writeManyPicturesTheme(generated.path()));
+    for (const ThemeCase& theme : themes) {
         benchmark::RegisterBenchmark(("BM_ThemeBuild/" + theme.name).c_str(), BM_ThemeBuild, theme)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();

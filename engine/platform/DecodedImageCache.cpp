@@ -19,12 +19,6 @@ namespace eng {
 
 namespace {
 
-unsigned workerCount() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    // One core stays with the render thread, which builds nodes meanwhile.
-    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, DecodedImageCache::kMaxWorkers);
-}
-
 bool isPrefetchable(std::string_view path) {
     const Image::Format format = Image::formatForFilename(path);
     return format == Image::Format::PNG || format == Image::Format::JPEG;
@@ -53,6 +47,12 @@ bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string&
 }
 
 }  // namespace
+
+unsigned DecodedImageCache::workerCount() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    // One core stays with the render thread, which builds nodes meanwhile.
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers);
+}
 
 DecodedImageCache& DecodedImageCache::getInstance() {
     static DecodedImageCache cache;
@@ -200,7 +200,7 @@ void DecodedImageCache::workerLoop() {
 #endif
     std::unique_lock lock(mutex_);
     for (;;) {
-        workAvailable_.wait(lock, [this] { return stopping_ || !queue_.empty() || !directories_.empty(); });
+        workAvailable_.wait(lock, [this] { return stopping_ || !directories_.empty() || startableLocked(); });
         if (stopping_) return;
         if (!directories_.empty()) {
             const PendingDirectory directory = std::move(directories_.front());
@@ -236,13 +236,32 @@ void DecodedImageCache::workerLoop() {
     }
 }
 
-bool DecodedImageCache::decodeNext(std::unique_lock<std::mutex>& lock) {
-    while (!queue_.empty()) {
-        std::string path = std::move(queue_.front());
-        queue_.pop_front();
-        auto it = entries_.find(path);
-        // Taken back by the render thread, or forgotten by clear().
+bool DecodedImageCache::startableLocked() const {
+    for (const std::string& path : queue_) {
+        const auto it = entries_.find(path);
         if (it == entries_.end() || it->second.state != State::Queued) continue;
+        const std::size_t needed = it->second.neededBytes;
+        if (needed == 0 || heldBytes_ + needed <= maxBytes_) return true;
+    }
+    return false;
+}
+
+bool DecodedImageCache::decodeNext(std::unique_lock<std::mutex>& lock) {
+    for (auto next = queue_.begin(); next != queue_.end();) {
+        auto it = entries_.find(*next);
+        // Taken back by the render thread, or forgotten by clear().
+        if (it == entries_.end() || it->second.state != State::Queued) {
+            next = queue_.erase(next);
+            continue;
+        }
+        // Waiting for room: the next one may fit.
+        const std::size_t needed = it->second.neededBytes;
+        if (needed != 0 && heldBytes_ + needed > maxBytes_) {
+            ++next;
+            continue;
+        }
+        std::string path = std::move(*next);
+        queue_.erase(next);
         it->second.state = State::Decoding;
         const auto rows = std::make_shared<RowStream>();
         it->second.rows = rows;
@@ -251,8 +270,8 @@ bool DecodedImageCache::decodeNext(std::unique_lock<std::mutex>& lock) {
         lock.unlock();
 
         Image::Decoded decoded;
-        std::size_t reserved = 0;
-        const bool ok = decodeFile(path, generation, *rows, decoded, reserved);
+        std::size_t reserved = 0, neededBytes = 0;
+        const bool ok = decodeFile(path, generation, *rows, decoded, reserved, neededBytes);
 
         lock.lock();
         --running_;
@@ -260,7 +279,12 @@ bool DecodedImageCache::decodeNext(std::unique_lock<std::mutex>& lock) {
         // Taken over by the render thread meanwhile (and maybe queued again since).
         if (it != entries_.end() && it->second.state != State::Decoding) it = entries_.end();
         if (it != entries_.end()) it->second.rows.reset();
-        if (it == entries_.end() || !ok) {
+        if (it != entries_.end() && neededBytes != 0) {
+            // Back to the head of the queue until the caller takes pictures and frees room.
+            it->second.state = State::Queued;
+            it->second.neededBytes = neededBytes;
+            queue_.push_front(std::move(path));
+        } else if (it == entries_.end() || !ok) {
             heldBytes_ -= reserved;
             if (it != entries_.end()) it->second.state = State::Failed;
         } else {
@@ -271,15 +295,18 @@ bool DecodedImageCache::decodeNext(std::unique_lock<std::mutex>& lock) {
         // After the entry changed, so that a reader at the end of the rows finds it decided.
         rows->end(ok);
         workDone_.notify_all();
+        // Room given back may let a waiting picture start.
+        if (reserved != 0 && !ok) workAvailable_.notify_all();
         return true;
     }
-    // Only stale names were left: someone may be waiting for the queue to empty.
+    // Only stale names or pictures waiting for room were left: someone may be waiting for the
+    // queue to settle.
     workDone_.notify_all();
     return false;
 }
 
 bool DecodedImageCache::decodeFile(const std::string& path, unsigned long long generation, RowStream& rows,
-                                   Image::Decoded& decoded, std::size_t& reserved) {
+                                   Image::Decoded& decoded, std::size_t& reserved, std::size_t& neededBytes) {
     std::string contents;
     if (!readRegularFile(path, kMaxFileBytes, contents)) return false;
     const auto* data = reinterpret_cast<const uint8_t*>(contents.data());
@@ -288,7 +315,11 @@ bool DecodedImageCache::decodeFile(const std::string& path, unsigned long long g
     const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
     {
         std::lock_guard lock(mutex_);
-        if (generation != generation_ || heldBytes_ + bytes > maxBytes_) return false;
+        if (generation != generation_ || bytes > maxBytes_) return false;
+        if (heldBytes_ + bytes > maxBytes_) {
+            neededBytes = bytes;
+            return false;
+        }
         heldBytes_ += bytes;
         reserved = bytes;
     }
@@ -353,6 +384,8 @@ bool DecodedImageCache::takeLocked(std::unique_lock<std::mutex>& lock, const std
     if (it->second.state == State::Queued) ++stats_.takenBack;
     entries_.erase(it);
     lock.unlock();
+    // The room it held may let a picture waiting for room start.
+    if (ready) workAvailable_.notify_all();
     return ready && image.initWithDecoded(std::move(decoded));
 }
 
@@ -387,13 +420,16 @@ void DecodedImageCache::clear() {
 void DecodedImageCache::waitIdle() {
     std::unique_lock lock(mutex_);
     workDone_.wait(lock, [this] {
-        return (queue_.empty() && directories_.empty() && running_ == 0 && listing_ == 0) || stopping_;
+        return (!startableLocked() && directories_.empty() && running_ == 0 && listing_ == 0) || stopping_;
     });
 }
 
 void DecodedImageCache::setMaxBytes(std::size_t bytes) {
-    std::lock_guard lock(mutex_);
-    maxBytes_ = bytes;
+    {
+        std::lock_guard lock(mutex_);
+        maxBytes_ = bytes;
+    }
+    workAvailable_.notify_all();
 }
 
 std::size_t DecodedImageCache::heldBytes() const {

@@ -6,7 +6,8 @@
 // — the Image the pixels are adopted into, the texture — is still made by the caller.
 //
 // The cache is bounded (pictures held or being decoded never exceed maxBytes; a picture that
-// would is left to the caller) and keyed by normalised full path. A picture that fails to
+// would waits in the queue until the caller has taken enough, one larger than the bound is left
+// to the caller) and keyed by normalised full path. A picture that fails to
 // decode on a worker is left to the caller too, which decodes it again and logs why, so every
 // failure is logged once, by the render thread, as if there were no prefetch. Workers log
 // nothing.
@@ -40,6 +41,9 @@ class DecodedImageCache {
     // Larger files are left to the caller: a worker never holds more than this of one file.
     static constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
     static constexpr unsigned kMaxWorkers = 4;
+
+    // The decode workers of this machine: one core less than it has, at most kMaxWorkers.
+    static unsigned workerCount();
 
     static DecodedImageCache& getInstance();
     ~DecodedImageCache();
@@ -79,7 +83,8 @@ class DecodedImageCache {
 
     // Forgets every queued and decoded picture; decodes running now finish and are dropped.
     void clear();
-    // Waits until nothing is queued or being decoded (tests, and the end of a build).
+    // Waits until nothing is being decoded and nothing queued can start (tests, and the end of
+    // a build): pictures waiting for room wait for the caller to take others.
     void waitIdle();
 
     // 0 turns prefetching off: nothing is queued, every picture decodes where it is asked for.
@@ -114,6 +119,9 @@ class DecodedImageCache {
         std::size_t bytes = 0;
         // The file's size, which orders the queue.
         std::uintmax_t fileBytes = 0;
+        // What its decode needs, once a worker found no room for it: it waits in the queue
+        // until the build takes enough decoded pictures (0: not known yet).
+        std::size_t neededBytes = 0;
         // The rows of a decode running now.
         std::shared_ptr<RowStream> rows;
     };
@@ -136,7 +144,10 @@ class DecodedImageCache {
     // False where this build has no threads (a browser build without them): no prefetching.
     bool startWorkers();
     void workerLoop();
-    // Decodes the next queued file with the lock released; false when nothing is queued.
+    // Whether a queued file may start now: one whose decode fits in what is left of the bound,
+    // or one whose need is not known yet.
+    bool startableLocked() const;
+    // Decodes the next startable file with the lock released; false when there is none.
     bool decodeNext(std::unique_lock<std::mutex>& lock);
     // Queues files under the lock, each before the smaller ones still queued.
     void queueLocked(std::vector<std::pair<std::uintmax_t, std::string>>& files);
@@ -145,9 +156,10 @@ class DecodedImageCache {
     // take() and takeWaiting(): the entry's pixels into image, taken back when not ready.
     bool takeLocked(std::unique_lock<std::mutex>& lock, const std::string& key, bool waitForDecode,
                     const RowStream::Band& band, Image& image);
-    // Reads and decodes one file, publishing its rows to rows; false when it is left to the caller.
+    // Reads and decodes one file, publishing its rows to rows; false when it is left to the
+    // caller, or (with neededBytes set) when the bound has no room for it now.
     bool decodeFile(const std::string& path, unsigned long long generation, RowStream& rows,
-                    Image::Decoded& decoded, std::size_t& reserved);
+                    Image::Decoded& decoded, std::size_t& reserved, std::size_t& neededBytes);
 
     mutable std::mutex mutex_;
     std::condition_variable workAvailable_;

@@ -157,11 +157,23 @@ std::vector<RefPtr<Texture2D>> TextureCache::resolveDeferred() {
         if (!texture->resolveDeferred() && std::find(failed.begin(), failed.end(), texture) == failed.end())
             failed.push_back(texture);
     };
-    // Already decoded first, then the queued ones here, while the workers finish theirs.
-    for (Holding wanted : {Holding::Ready, Holding::Queued, Holding::Nothing})
+    // Already decoded first, then the queued ones here, while the workers finish theirs. Each
+    // picture decoded here gives the workers time to finish more, and taking those gives them
+    // room for the next (the decoded pictures they hold are bounded): whenever some are ready,
+    // they go up before the next is decoded here.
+    const auto resolveReady = [&] {
+        if (decodes.readyCount() == 0) return;
         for (const RefPtr<Texture2D>& texture : deferred_)
-            if (texture->isDeferred() && decodes.holding(texture->getSourceFile()) == wanted)
+            if (texture->isDeferred() && decodes.holding(texture->getSourceFile()) == Holding::Ready)
                 resolve(texture);
+    };
+    resolveReady();
+    for (Holding wanted : {Holding::Queued, Holding::Nothing})
+        for (const RefPtr<Texture2D>& texture : deferred_)
+            if (texture->isDeferred() && decodes.holding(texture->getSourceFile()) == wanted) {
+                resolve(texture);
+                resolveReady();
+            }
     for (const RefPtr<Texture2D>& texture : deferred_) resolve(texture);
     deferred_.clear();
     return failed;

@@ -89,6 +89,32 @@ TEST_F(DecodedImageCacheTest, MemoryStaysWithinTheBound) {
     EXPECT_EQ(cache().heldBytes(), 0u);
 }
 
+// A picture that fits the bound alone, but not beside those held, waits in the queue: taking a
+// decoded picture gives it room, and it is then decoded as if it had had room all along.
+TEST_F(DecodedImageCacheTest, APictureWithoutRoomWaitsUntilOneIsTaken) {
+    // 512 and 32 bytes decoded: either fits alone, not both.
+    constexpr std::size_t kBound = 540;
+    const std::vector<std::string> paths = {fixture("sub/halves16x8.jpg"), fixture("rgb8.png")};
+    cache().setMaxBytes(kBound);
+    cache().prefetch(paths);
+    cache().waitIdle();
+    ASSERT_EQ(cache().readyCount(), 1u);
+    const bool firstReady = cache().holding(paths[0]) == DecodedImageCache::Holding::Ready;
+    const std::string& ready = paths[firstReady ? 0 : 1];
+    const std::string& waiting = paths[firstReady ? 1 : 0];
+    EXPECT_EQ(cache().holding(waiting), DecodedImageCache::Holding::Queued);
+    Image taken;
+    ASSERT_TRUE(cache().take(ready, taken));
+    cache().waitIdle();
+    EXPECT_EQ(cache().holding(waiting), DecodedImageCache::Holding::Ready);
+    EXPECT_LE(cache().heldBytes(), kBound);
+    Image later, direct;
+    ASSERT_TRUE(cache().take(waiting, later));
+    ASSERT_TRUE(direct.initWithImageFile(waiting));
+    EXPECT_EQ(later.pixels(), direct.pixels());
+    EXPECT_EQ(cache().heldBytes(), 0u);
+}
+
 TEST_F(DecodedImageCacheTest, TakingWhileWorkersRunGivesWholePicturesOrNone) {
     const std::vector<std::string> paths = {fixture("sub/halves16x8.jpg"), fixture("rgb8.png"),
                                             fixture("palette8_trns.png"), fixture("sub/gray_alpha8.png")};
