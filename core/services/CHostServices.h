@@ -32,6 +32,10 @@ class CHostServices {
 
     // com/wq/lockscreen/ActLockScreen: "end", "gotoquelm", "Vibrate", "VibrateShake", "openDialog".
     static void lockScreenAction(const char* method);
+    // What the unlock controls ask the host for, by runMethodGetVoid or lockScreenAction alike
+    // (both hosts take the same names): unlock, and a short vibration.
+    static constexpr const char* kLockScreenFinish = "end";
+    static constexpr const char* kLockScreenVibrate = "Vibrate";
     // co/quelm/vantor/ui/ActLockScreen.openDialog.
     static void vantorOpenDialog();
     // co/quelm/vantor/diy/font/combine/ActFontDiyCombine.reflashPosistion, fractions as "%f".

@@ -22,8 +22,6 @@ namespace {
 constexpr const char* kTag = "CCLinkingLayer";
 constexpr const char* kPasswordAction = "getPasswordL";
 constexpr const char* kNumberExistsAction = "isNumberExists";
-constexpr const char* kFinishAction = "end";
-constexpr const char* kVibrateAction = "Vibrate";
 constexpr const char* kRemoveMeKey = "removeMe";
 
 constexpr const char* kNormalPicture = "lwp/point_a.png";
@@ -161,11 +159,11 @@ bool CCLinkingLayer::hasNumber() {
 }
 
 void CCLinkingLayer::finish() {
-    CHostServices::runMethodGetVoid(kFinishAction);
+    CHostServices::runMethodGetVoid(CHostServices::kLockScreenFinish);
 }
 
 void CCLinkingLayer::Vibrate() {
-    CHostServices::runMethodGetVoid(kVibrateAction);
+    CHostServices::runMethodGetVoid(CHostServices::kLockScreenVibrate);
 }
 
 bool CCLinkingLayer::codePass() const {

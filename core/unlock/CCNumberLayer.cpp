@@ -17,8 +17,6 @@ namespace {
 
 constexpr const char* kTag = "CCNumberLayer";
 constexpr const char* kPasswordAction = "getPasswordN";
-constexpr const char* kFinishAction = "end";
-constexpr const char* kVibrateAction = "Vibrate";
 constexpr const char* kUnlockKey = "unlock";
 
 constexpr const char* kKeyPrefix = "lwp/num_";
@@ -143,7 +141,7 @@ int CCNumberLayer::codePass() const {
 }
 
 void CCNumberLayer::Vibrate() {
-    CHostServices::runMethodGetVoid(kVibrateAction);
+    CHostServices::runMethodGetVoid(CHostServices::kLockScreenVibrate);
 }
 
 void CCNumberLayer::unlock(float) {
@@ -162,7 +160,7 @@ void CCNumberLayer::finish() {
         addLinkUnlockLayer();
         removeFromParent(true);
     }
-    CHostServices::runMethodGetVoid(kFinishAction);
+    CHostServices::runMethodGetVoid(CHostServices::kLockScreenFinish);
 }
 
 void CCNumberLayer::onEnter() {

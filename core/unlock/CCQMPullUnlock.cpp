@@ -11,7 +11,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr const char* kFinishAction = "end";
 constexpr int kTouchPriority = 0;
 }  // namespace
 
@@ -53,7 +52,7 @@ bool CCQMPullUnlock::inunlockLayout(eng::Touch* touch) const {
 }
 
 void CCQMPullUnlock::finish() {
-    CHostServices::runMethodGetVoid(kFinishAction);
+    CHostServices::runMethodGetVoid(CHostServices::kLockScreenFinish);
 }
 
 void CCQMPullUnlock::onEnter() {

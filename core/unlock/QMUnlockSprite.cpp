@@ -57,7 +57,7 @@ bool QMUnlockSprite::contaionsTouchLocation(eng::Touch* touch) const {
 }
 
 void QMUnlockSprite::Vibrate() {
-    CHostServices::lockScreenAction("Vibrate");
+    CHostServices::lockScreenAction(CHostServices::kLockScreenVibrate);
 }
 
 void QMUnlockSprite::VibrateShake() {
@@ -66,7 +66,7 @@ void QMUnlockSprite::VibrateShake() {
 }
 
 void QMUnlockSprite::finish() {
-    CHostServices::lockScreenAction("end");
+    CHostServices::lockScreenAction(CHostServices::kLockScreenFinish);
 }
 
 void QMUnlockSprite::openQuelm() {
