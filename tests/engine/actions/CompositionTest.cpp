@@ -15,8 +15,10 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/AutoreleasePool.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -321,6 +323,24 @@ TEST_F(CompositionEdges, StoppingAllActionsFromACallInsideASequence) {
     EXPECT_NEAR(node_->getRotation(), 45, 1e-3);
     step(0.25f);  // the restarted rotation starts stepping in the next frame
     EXPECT_NEAR(node_->getRotation(), 45 + 22.5f, 1e-3);
+}
+
+// A group let go of after its thread's release list is gone (one a static holds, at exit) still
+// lets go of its parts, and the process ends cleanly.
+TEST(GroupRelease, AGroupLetGoAtExitAfterTheReleaseListEndsCleanly) {
+    EXPECT_EXIT(
+        {
+            // A static goes at exit after every thread's own lists.
+            static RefPtr<Sequence> keptToTheEnd;
+            {
+                AutoreleasePool pool;
+                keptToTheEnd = Sequence::create(DelayTime::create(1), DelayTime::create(1));
+                // Released with the pool: the thread's release list is made.
+                Sequence::create(DelayTime::create(1), DelayTime::create(1));
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
