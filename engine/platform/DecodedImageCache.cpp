@@ -81,7 +81,7 @@ bool DecodedImageCache::startWorkers() {
 }
 
 bool DecodedImageCache::WalkBudget::spent() const {
-    return visited.load() >= kMaxVisitedEntries || listed.load() >= kMaxListedFiles;
+    return visited >= kMaxVisitedEntries || listed >= kMaxListedFiles;
 }
 
 void DecodedImageCache::readDirectory(const PendingDirectory& directory, const DirectoryVisitor& visit,
@@ -96,7 +96,7 @@ void DecodedImageCache::readDirectory(const PendingDirectory& directory, const D
     while (const dirent* entry = readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        if (budget.visited.fetch_add(1) >= kMaxVisitedEntries) break;
+        if (budget.visited++ >= kMaxVisitedEntries) break;
         unsigned char type = entry->d_type;
         const bool picture = isPrefetchable(name);
         if (type == DT_REG && !picture) continue;
@@ -116,7 +116,7 @@ void DecodedImageCache::readDirectory(const PendingDirectory& directory, const D
         }
         if (type != DT_REG || !picture) continue;
         if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) continue;
-        if (budget.listed.fetch_add(1) >= kMaxListedFiles) break;
+        if (budget.listed++ >= kMaxListedFiles) break;
         files.emplace_back(static_cast<std::uintmax_t>(info.st_size), std::move(path));
     }
     closedir(dir);
@@ -187,7 +187,7 @@ void DecodedImageCache::prefetchDirectory(const std::string& directory) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_ || maxBytes_ == 0 || !startWorkers()) return;
-        directories_.push_back({FileUtils::normalizePath(directory), 0, std::make_shared<WalkBudget>()});
+        directories_.push_back(directory);
     }
     workAvailable_.notify_one();
 }
@@ -203,30 +203,22 @@ void DecodedImageCache::workerLoop() {
         workAvailable_.wait(lock, [this] { return stopping_ || !directories_.empty() || startableLocked(); });
         if (stopping_) return;
         if (!directories_.empty()) {
-            const PendingDirectory directory = std::move(directories_.front());
+            const std::string directory = std::move(directories_.front());
             directories_.pop_front();
             ++listing_;
             const unsigned long long generation = generation_;
             lock.unlock();
-            // Each directory's pictures are queued as soon as it is read, and its
-            // subdirectories are read by the workers at once, side by side.
-            const auto queuePictures = [&](std::vector<std::pair<std::uintmax_t, std::string>>& files) {
+            // One worker reads the whole tree, queuing each directory's pictures as soon as it
+            // is read: a theme's tree is listed in well under a millisecond, a small part of
+            // any one picture's decode, while the other workers start on the first pictures.
+            walkPictures(directory, [&](std::vector<std::pair<std::uintmax_t, std::string>>& files) {
                 {
                     std::lock_guard relock(mutex_);
                     if (generation != generation_) return;
                     queueLocked(files);
                 }
                 workAvailable_.notify_all();
-            };
-            const auto queueDirectory = [&](PendingDirectory&& next) {
-                {
-                    std::lock_guard relock(mutex_);
-                    if (generation != generation_) return;
-                    directories_.push_back(std::move(next));
-                }
-                workAvailable_.notify_one();
-            };
-            readDirectory(directory, queuePictures, queueDirectory);
+            });
             lock.lock();
             --listing_;
             workDone_.notify_all();

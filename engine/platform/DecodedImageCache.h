@@ -54,9 +54,9 @@ class DecodedImageCache {
     // Queues these files (full paths of PNG or JPEG pictures) for decoding, largest first;
     // files already queued or decoded are skipped.
     void prefetch(const std::vector<std::string>& fullPaths);
-    // Lists the pictures under the directory as listPictures does and queues them, on the
-    // worker threads: each directory is read by a free worker, subdirectories side by side,
-    // within the bounds of the one walk. The render thread spends nothing on the scan.
+    // Lists the pictures under the directory as listPictures does and queues them, on a
+    // worker thread, each directory's as soon as it is read. The render thread spends nothing
+    // on the scan.
     void prefetchDirectory(const std::string& directory);
     // The PNG and JPEG files (by extension) under a directory, not following symbolic links,
     // bounded by kMaxListedFiles, kMaxVisitedEntries and kMaxListDepth.
@@ -126,9 +126,9 @@ class DecodedImageCache {
         std::shared_ptr<RowStream> rows;
     };
 
-    // What a walk may still visit and list, shared by the workers reading its directories.
+    // What a walk has visited and listed so far, against its bounds.
     struct WalkBudget {
-        std::atomic<std::size_t> visited{0}, listed{0};
+        std::size_t visited = 0, listed = 0;
         bool spent() const;
     };
     struct PendingDirectory {
@@ -166,7 +166,8 @@ class DecodedImageCache {
     std::condition_variable workDone_;
     std::unordered_map<std::string, Entry> entries_;
     std::deque<std::string> queue_;
-    std::deque<PendingDirectory> directories_;
+    // Trees to list, each walked whole by one worker.
+    std::deque<std::string> directories_;
     unsigned listing_ = 0;
     std::vector<std::thread> workers_;
     std::size_t maxBytes_ = kDefaultMaxBytes;

@@ -7,21 +7,6 @@
 
 namespace eng {
 
-namespace {
-
-// A spinning thread's hint to the core, which may be shared with the decoding one.
-inline void relax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__) || defined(__arm__)
-    asm volatile("yield");
-#else
-    std::this_thread::yield();
-#endif
-}
-
-}  // namespace
-
 void RowStream::begin(uint8_t* pixels, int width, int height, bool premultiply) {
     pixels_ = pixels;
     width_ = width;
@@ -71,10 +56,7 @@ bool RowStream::read(const Band& band) {
             continue;
         }
         if (progress & kEnded) return !(progress & kFailed) && begun && delivered == height_;
-        if (begun && height_ - rowsOf(progress) <= 2 * bandRows_)
-            relax();
-        else
-            std::this_thread::sleep_for(kPollInterval);
+        std::this_thread::sleep_for(kPollInterval);
     }
 }
 

@@ -12,8 +12,7 @@
 // finishes in a last pass over every pixel publish all their rows at the end.
 //
 // The reader polls, sleeping between looks, so that the decoder never makes a system call on
-// its behalf; on the last bands it spins, as a sleeping thread would wake tens of
-// microseconds after the decode's end.
+// its behalf.
 #include <atomic>
 #include <chrono>
 #include <cstddef>
