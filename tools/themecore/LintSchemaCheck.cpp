@@ -152,8 +152,7 @@ class SchemaCheck {
         for (ThemeElement child : themeChildElements(parent))
             candidates.push_back(themeElementSpec(child).name);
         const std::string_view near = nearestName(e.name, candidates);
-        const bool holdsSomething =
-            !e.attributes.empty() || !e.text.empty() || document_.hasChildren(index);
+        const bool holdsSomething = !e.attributes.empty() || !e.text.empty() || document_.hasChildren(index);
         std::string message = "unknown element " + inQuotes(e.name);
         if (!near.empty()) message += " (did you mean " + inQuotes(near) + "?)";
         message += holdsSomething ? ": it and everything in it are not read" : " is not read";
@@ -324,9 +323,10 @@ class SchemaCheck {
                 return;
             }
         }
-        report_(line, false,
-                inQuotes(value) + " for " + name +
-                    (onUnlessFalse ? " reads as on: only 'false' is off" : " reads as off: only 'true' is on"));
+        report_(
+            line, false,
+            inQuotes(value) + " for " + name +
+                (onUnlessFalse ? " reads as on: only 'false' is off" : " reads as off: only 'true' is on"));
     }
 
     void checkGridSize(unsigned long line, const std::string& name, const std::string& value) {
