@@ -42,6 +42,7 @@ void DamageTracker::beginFrame(uint64_t target, const PixelRect& bounds) {
 DamageRegion DamageTracker::endFrame() {
     DamageRegion damage;
     const bool comparable = hasPrevious_ && previousTarget_ == target_ && previousBounds_ == bounds_;
+    lastCompared_ = comparable;
     if (all_ || !comparable) {
         damage = DamageRegion(bounds_);
         damage.addAll();

@@ -36,6 +36,8 @@ class DamageTracker {
     DamageRegion endFrame();
     // The target's pixels are gone (a lost surface): the next frame is drawn whole.
     void forget() { hasPrevious_ = false; }
+    // Whether the last frame ended was compared with the one before (not whole for want of one).
+    bool wasLastFrameCompared() const { return lastCompared_; }
 
     static DamageRegion compare(const std::vector<DrawFootprint>& before,
                                 const std::vector<DrawFootprint>& after, const PixelRect& bounds);
@@ -54,6 +56,7 @@ class DamageTracker {
     PixelRect previousBounds_, bounds_;
     bool hasPrevious_ = false;
     bool all_ = false;
+    bool lastCompared_ = false;
 };
 
 }  // namespace eng

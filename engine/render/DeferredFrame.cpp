@@ -36,6 +36,15 @@ uint64_t stateDigest(uint64_t kind, const Texture2D* texture, const GLProgram* p
     return DamageTracker::mix(digest, mvp.m, sizeof mvp.m);
 }
 
+// Appends with the storage at least doubling when it grows: a range insert grows it to the size
+// asked alone, so a particle system gaining a quad a frame would allocate in every frame.
+template <typename T>
+void append(std::vector<T>& store, const T* first, std::size_t count) {
+    if (store.size() + count > store.capacity())
+        store.reserve(std::max(2 * store.capacity(), store.size() + count));
+    store.insert(store.end(), first, first + count);
+}
+
 PixelRect viewportRect(const TargetBinding& target) {
     return PixelRect{target.viewport[0], target.viewport[1], target.viewport[2], target.viewport[3]};
 }
@@ -171,7 +180,7 @@ void DeferredFrame::drawQuads(RenderBackend& device, const QuadDraw& draw) {
         pass.texture = draw.texture;
         pass.program = draw.program;
         pass.quadOffset = quadStore_.size();
-        quadStore_.insert(quadStore_.end(), draw.quads, draw.quads + draw.count);
+        append(quadStore_, draw.quads, draw.count);
     }
     run(device, pass, nullptr);
 }
@@ -212,14 +221,14 @@ void DeferredFrame::drawMesh(RenderBackend& device, const MeshDraw& draw) {
         pass.texture = draw.texture;
         pass.program = draw.program;
         pass.positionOffset = floatStore_.size();
-        floatStore_.insert(floatStore_.end(), draw.positions, draw.positions + pairs);
+        append(floatStore_, draw.positions, pairs);
         if (draw.texCoords) {
             pass.texCoordOffset = floatStore_.size();
-            floatStore_.insert(floatStore_.end(), draw.texCoords, draw.texCoords + pairs);
+            append(floatStore_, draw.texCoords, pairs);
         }
         if (draw.indices) {
             pass.indexOffset = indexStore_.size();
-            indexStore_.insert(indexStore_.end(), draw.indices, draw.indices + draw.indexCount);
+            append(indexStore_, draw.indices, draw.indexCount);
         }
     }
     run(device, pass, nullptr);

@@ -60,6 +60,8 @@ class DeferredFrame {
     void forget();
 
     const Stats& lastStats() const { return stats_; }
+    // The last frame was drawn whole for what it damaged, not for want of a frame to compare.
+    bool wasLastFrameDamagedWhole() const { return stats_.whole && tracker_.wasLastFrameCompared(); }
     const DamageRegion& lastDamage() const { return damage_; }
 
   private:

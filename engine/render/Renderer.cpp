@@ -15,6 +15,10 @@ namespace eng {
 
 namespace {
 
+// Frames damaged whole in a row before partial redraw rests, and the frames it rests.
+constexpr int kWholeFramesBeforeRest = 3;
+constexpr int kRestFrames = 15;
+
 GLProgram* defaultProgram(GLProgram* program, const Texture2D* texture) {
     if (program) return program;
     return ShaderCache::getInstance().getBatchProgram(texture != nullptr);
@@ -38,7 +42,8 @@ RenderBackend& Renderer::backend() {
 
 bool Renderer::beginFrame(bool targetKeepsPixels) {
     if (frame_.isOpen()) return false;
-    if (!partialRedraw_ || !targetKeepsPixels) {
+    if (!partialRedraw_ || !targetKeepsPixels || restFrames_ > 0) {
+        if (restFrames_ > 0) --restFrames_;
         frame_.forget();
         return false;
     }
@@ -55,6 +60,13 @@ void Renderer::settleFrame() {
 void Renderer::endFrame() {
     flush();
     frame_.close(*backend_);
+    // A scene damaged whole frame after frame pays for footprints it cannot use: it is drawn
+    // whole for a while, without them, and then looked at again (two frames: one to compare).
+    wholeFrames_ = frame_.wasLastFrameDamagedWhole() ? wholeFrames_ + 1 : 0;
+    if (wholeFrames_ >= kWholeFramesBeforeRest) {
+        wholeFrames_ = 0;
+        restFrames_ = kRestFrames;
+    }
 }
 
 void Renderer::forgetFramePixels() {
@@ -66,6 +78,7 @@ void Renderer::setPartialRedrawEnabled(bool enabled) {
     if (partialRedraw_ == enabled) return;
     if (frame_.isOpen()) endFrame();
     partialRedraw_ = enabled;
+    wholeFrames_ = restFrames_ = 0;
     frame_.forget();
 }
 

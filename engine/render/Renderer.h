@@ -126,6 +126,9 @@ class Renderer {
     RenderBackend* backend_;
     DeferredFrame frame_;
     bool partialRedraw_ = true;
+    // Frames damaged whole one after another (a scene animated all over) and the frames left
+    // to draw whole without footprints before partial redraw looks again.
+    int wholeFrames_ = 0, restFrames_ = 0;
     // The batch: its first quadCount_ quads (the storage only grows, so that appending writes
     // the vertices once, without clearing them first).
     std::vector<V3F_C4B_T2F_Quad> quads_;
