@@ -34,6 +34,9 @@ uint64_t DamageTracker::mix(uint64_t digest, const void* bytes, std::size_t size
 
 void DamageTracker::beginFrame(uint64_t target, const PixelRect& bounds) {
     current_.clear();
+    // The two lists take turns: each as roomy as the other, so a frame as large as the last
+    // one allocates nothing.
+    if (current_.capacity() < previous_.capacity()) current_.reserve(previous_.capacity());
     all_ = false;
     target_ = target;
     bounds_ = bounds;

@@ -14,6 +14,7 @@ constexpr float kBoundsMargin = 1;
 constexpr float kMinClipW = 1e-6f;
 constexpr std::size_t kVertexStride = sizeof(V3F_C4B_T2F) / sizeof(float);
 constexpr std::size_t kPairStride = 2;
+constexpr std::size_t kInitialQuads = 1024;
 
 bool sameBinding(const TargetBinding& a, const TargetBinding& b) {
     return a.framebuffer == b.framebuffer && std::equal(a.viewport, a.viewport + 4, b.viewport);
@@ -53,6 +54,12 @@ PixelRect viewportRect(const TargetBinding& target) {
 
 void DeferredFrame::open(const TargetBinding& current) {
     reset();
+    // Room for a usual frame from the start: a scene whose particles grow in number while it
+    // runs reaches it without allocating.
+    if (quadStore_.capacity() < kInitialQuads) {
+        quadStore_.reserve(kInitialQuads);
+        footprints_.reserve(kInitialQuads);
+    }
     open_ = true;
     deferring_ = true;
     current_ = current;

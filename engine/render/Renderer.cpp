@@ -17,7 +17,7 @@ namespace {
 
 // Frames damaged whole in a row before partial redraw rests, and the frames it rests.
 constexpr int kWholeFramesBeforeRest = 3;
-constexpr int kRestFrames = 15;
+constexpr int kRestFrames = 30;
 
 GLProgram* defaultProgram(GLProgram* program, const Texture2D* texture) {
     if (program) return program;
@@ -61,7 +61,8 @@ void Renderer::endFrame() {
     flush();
     frame_.close(*backend_);
     // A scene damaged whole frame after frame pays for footprints it cannot use: it is drawn
-    // whole for a while, without them, and then looked at again (two frames: one to compare).
+    // whole for a second at 30 frames a second, without them, and then looked at again (two
+    // frames: one to compare).
     wholeFrames_ = frame_.wasLastFrameDamagedWhole() ? wholeFrames_ + 1 : 0;
     if (wholeFrames_ >= kWholeFramesBeforeRest) {
         wholeFrames_ = 0;
