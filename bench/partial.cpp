@@ -132,8 +132,9 @@ void BM_PartialRedraw(benchmark::State& state, const PartialCase& c) {
 
 std::vector<PartialCase> cases() {
     std::vector<PartialCase> result;
-    // The clock-only lock screen of a still picture, a minute on per frame: only digits change.
-    result.push_back({{"clock-fixture", std::string(THEMECORE_SOURCE_DIR) + "/tests/fixtures/host/theme",
+    // The clock-only lock screen of a still picture of the whole screen, a minute on per frame:
+    // only digits change.
+    result.push_back({{"clock-fixture", std::string(THEMECORE_SOURCE_DIR) + "/tests/fixtures/clock-only",
                        COrinSence::kSceneTypeLockScreen, CLockType::kClockOnly},
                       60.0f,
                       60});
