@@ -15,6 +15,9 @@ constexpr float kMinClipW = 1e-6f;
 constexpr std::size_t kVertexStride = sizeof(V3F_C4B_T2F) / sizeof(float);
 constexpr std::size_t kPairStride = 2;
 constexpr std::size_t kInitialQuads = 1024;
+constexpr std::size_t kInitialPasses = 256;
+// A ripple surface's mesh of positions and texture coordinates, and its indices.
+constexpr std::size_t kInitialFloats = 16384;
 
 bool sameBinding(const TargetBinding& a, const TargetBinding& b) {
     return a.framebuffer == b.framebuffer && std::equal(a.viewport, a.viewport + 4, b.viewport);
@@ -59,6 +62,9 @@ void DeferredFrame::open(const TargetBinding& current) {
     if (quadStore_.capacity() < kInitialQuads) {
         quadStore_.reserve(kInitialQuads);
         footprints_.reserve(kInitialQuads);
+        passes_.reserve(kInitialPasses);
+        floatStore_.reserve(kInitialFloats);
+        indexStore_.reserve(kInitialFloats);
     }
     open_ = true;
     deferring_ = true;
