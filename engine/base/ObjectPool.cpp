@@ -15,7 +15,7 @@ namespace eng {
 namespace {
 
 // A chunk holds a few hundred objects: a sprite and its actions rarely straddle two.
-constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
+[[maybe_unused]] constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
 
 }  // namespace
 
@@ -59,7 +59,7 @@ void* ObjectPool::allocate(std::size_t bytes) {
     return ::operator new(bytes);
 }
 
-void ObjectPool::release(void* block, std::size_t bytes) noexcept {
+void ObjectPool::release(void* block, [[maybe_unused]] std::size_t bytes) noexcept {
     if (!block) return;
 #ifndef ENG_POOL_FROM_HEAP
     if (bytes > 0 && bytes <= kMaxPooledBytes) {
