@@ -119,6 +119,9 @@ void QMBattery::onUpdate(float) {
 
 void QMBattery::onEnter() {
     eng::Node::onEnter();
+    // The state is known when the gauge enters the scene: waiting for the first poll would show
+    // the first frame, an empty battery, for a second after every load and in every frame 0.
+    onUpdate(0);
     schedule(
         kUpdateKey, [this](float dt) { onUpdate(dt); }, kPollSeconds);
 }

@@ -47,6 +47,7 @@ class BatteryTest : public testsupport::WidgetFixture {
 };
 
 TEST_F(BatteryTest, FramesAreCutRowByRowAndTheFirstIsShownAtTheTopLeft) {
+    report("0", "false");  // the level of the first frame
     QMBattery* battery = gauge("battery_3x2.png", 3, 2);
     ASSERT_NE(battery->getPicture(), nullptr);
     ASSERT_EQ(battery->getFrames()->count(), 6u);
@@ -84,11 +85,19 @@ TEST_F(BatteryTest, EachLevelShowsItsFrame) {
     }
 }
 
-TEST_F(BatteryTest, BeforeAnyReportTheFullFrameShowsFromTheFirstPoll) {
+TEST_F(BatteryTest, BeforeAnyReportTheFullFrameShowsFromTheStart) {
     QMBattery* battery = gauge("battery_5x1.png", 5, 1);
-    EXPECT_EQ(shownCell(*battery, 5), 0);
+    EXPECT_EQ(shownCell(*battery, 5), 4);
     stepSeconds(1.0 + kFrame);
     EXPECT_EQ(shownCell(*battery, 5), 4);
+}
+
+// A level reported before the scene is built shows at once, not from the first poll on.
+TEST_F(BatteryTest, TheLevelKnownAtEntryShowsInTheFirstFrame) {
+    report("57", "false");
+    QMBattery* battery = gauge("battery_5x1.png", 5, 1);
+    EXPECT_EQ(shownCell(*battery, 5), 2);
+    EXPECT_EQ(battery->getShownFrame(), 2);
 }
 
 TEST_F(BatteryTest, ChargingLoopsOverAllFramesAndItsEndRedrawsTheLevel) {
