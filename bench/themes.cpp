@@ -14,6 +14,7 @@
 #include "bench/support/FrameReplay.h"
 #include "bench/support/GeneratedThemes.h"
 #include "bench/support/HeadlessScreen.h"
+#include "bench/support/SteadyScene.h"
 #include "bench/support/ThemeCases.h"
 #include "bench/support/ThemeProgram.h"
 #include "core/host/HostCaches.h"
@@ -23,6 +24,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
@@ -39,6 +41,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +93,9 @@ constexpr int kFrameHeight = 1920;
 constexpr float kFrameTime = 1.0f / 60;
 // Two seconds of frames before measuring: first draws size buffers, caches fill, actions start.
 constexpr int kWarmUpFrames = 120;
+// Endless emitters whose particles live longer than the warm-up are run until they are steady,
+// up to this long: the recorded second and the timed frames then see as many particles.
+constexpr float kMaxSteadySeconds = 20;
 // Frames recorded for the replay, replayed in turn by the timed iterations.
 constexpr int kRecordedFrames = 60;
 
@@ -170,6 +176,12 @@ void BM_ThemeFrame(benchmark::State& state, const ThemeCase& theme) {
             state.SkipWithError("the theme does not build");
             director->reset();
             return;
+        }
+        const float steady =
+            std::min(benchsupport::steadySeconds(director->getRunningScene()), kMaxSteadySeconds);
+        for (int i = kWarmUpFrames; i < int(std::ceil(steady / kFrameTime)); ++i) {
+            director->stepFrame(kFrameTime);
+            glFinish();
         }
 
         // A second of frames recorded for the replay (untimed; the recording allocates), so
