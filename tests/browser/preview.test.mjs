@@ -254,7 +254,10 @@ test('the speed changes how fast the frames come, never the step', async () => {
     await page.evaluate(() => window.preview.idle());
     const start = (await shown()).index;
     await click('play');
-    await page.waitForFunction(`window.preview.shown.index >= ${start + 3}`, waitOptions);
+    // Frames can come before the state that says the scene plays: pause() reads that state, and
+    // on a stale one it would wait for a still the playing scene never sends.
+    await page.waitForFunction(
+      `window.preview.state.playing && window.preview.shown.index >= ${start + 3}`, waitOptions);
     await pause();
     const stopped = await still('window.preview.shown.lossless');
     assert.equal(stopped.time.toFixed(6), (stopped.index / 30).toFixed(6), `×${speed}: frame k shows k/30 s`);
