@@ -93,6 +93,18 @@ void resetPeakResident() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// Builds the theme at root as the wallpaper and runs it kFrames frames; false when nothing is built.
+bool buildAndRun(const fs::path& root) {
+    eng::Scene* scene = eng::Scene::create();
+    COrinSence* layer = COrinSence::buildThemeLayer((root / "lwp.xml").string(), root.string(),
+                                                    COrinSence::kSceneTypeWallpaper, 0);
+    if (!layer) return false;
+    scene->addChild(layer);
+    eng::Director::getInstance()->runWithScene(scene);
+    for (int i = 0; i < kFrames; ++i) eng::Director::getInstance()->stepFrame(1 / 30.0f);
+    return true;
+}
+
 void write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
@@ -325,13 +337,7 @@ TEST_F(HostileThemeTest, EachThemeBuildsWithoutItsBadPart) {
         testsupport::LogCapture log;
         {
             Watchdog watchdog(c.name, kGuardTime);
-            eng::Scene* scene = eng::Scene::create();
-            COrinSence* layer = COrinSence::buildThemeLayer((root / "lwp.xml").string(), root.string(),
-                                                            COrinSence::kSceneTypeWallpaper, 0);
-            ASSERT_NE(layer, nullptr);
-            scene->addChild(layer);
-            eng::Director::getInstance()->runWithScene(scene);
-            for (int i = 0; i < kFrames; ++i) eng::Director::getInstance()->stepFrame(1 / 30.0f);
+            ASSERT_TRUE(buildAndRun(root));
 
             eng::Dictionary* sprites = COrinSence::getDecorationObjects();
             EXPECT_NE(sprites->objectForKey("good"), nullptr);
@@ -383,13 +389,7 @@ TEST_P(HostileAttacks, AreRefusedAndTheRestBuilds) {
     testsupport::LogCapture log;
     {
         Watchdog watchdog(attack.name, kGuardTime);
-        eng::Scene* scene = eng::Scene::create();
-        COrinSence* layer = COrinSence::buildThemeLayer((root / "lwp.xml").string(), root.string(),
-                                                        COrinSence::kSceneTypeWallpaper, 0);
-        ASSERT_NE(layer, nullptr);
-        scene->addChild(layer);
-        eng::Director::getInstance()->runWithScene(scene);
-        for (int i = 0; i < kFrames; ++i) eng::Director::getInstance()->stepFrame(1 / 30.0f);
+        ASSERT_TRUE(buildAndRun(root));
         EXPECT_NE(COrinSence::getDecorationObjects()->objectForKey("good"), nullptr);
         if (*attack.refusal) {
             EXPECT_TRUE(log.contains(attack.refusal)) << "no line with \"" << attack.refusal << "\"";
