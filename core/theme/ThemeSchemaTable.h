@@ -64,7 +64,7 @@ enum class ThemeValueType : std::uint8_t {
     UnsignedInteger,  // as Integer; a negative number reads 0
     Float,            // a decimal number with optional fraction and exponent
     Text,             // free text
-    Flag,             // on only for the exact text "true" (or "false" for "visible")
+    Flag,             // on only for the exact text "true" (off only for "false": flagOnUnlessFalse)
     Enum,             // one of the listed values
     Picture,          // a PNG or JPEG file
     SpriteDirectory,  // a directory holding Sprite.xml
@@ -139,6 +139,8 @@ struct ThemeAttributeSpec {
     std::string_view defaultValue = {};
     ThemeReading reading = ThemeReading::Read;
     const ThemeEnumSpec* values = nullptr;
+    // A flag the loader reads as on unless it says exactly "false".
+    bool flagOnUnlessFalse = false;
 
     constexpr ThemeAttributeSpec in(ThemeUnit u) const {
         ThemeAttributeSpec copy = *this;
@@ -159,6 +161,11 @@ struct ThemeAttributeSpec {
     constexpr ThemeAttributeSpec byDefault(std::string_view value) const {
         ThemeAttributeSpec copy = *this;
         copy.defaultValue = value;
+        return copy;
+    }
+    constexpr ThemeAttributeSpec offOnlyByFalse() const {
+        ThemeAttributeSpec copy = *this;
+        copy.flagOnUnlessFalse = true;
         return copy;
     }
     constexpr ThemeAttributeSpec unused() const {
@@ -554,7 +561,7 @@ inline constexpr ThemeAttributeSpec kThemeAttributes[] = {
     themeschema::a(ThemeElement::ResourceItem, "name", ThemeValueType::Text,
         "Name under which missions of other parts address this one."),
     themeschema::a(ThemeElement::ResourceItem, "visible", ThemeValueType::Flag,
-        "false (exactly) hides the part at start.").byDefault("shown"),
+        "false (exactly) hides the part at start.").byDefault("shown").offOnlyByFalse(),
     themeschema::a(ThemeElement::ResourceItem, "pCenterX", ThemeValueType::Float,
         "Clock hands: the pivot within the hand picture, which points to 3 o'clock.").in(ThemeUnit::PictureFraction),
     themeschema::a(ThemeElement::ResourceItem, "pCenterY", ThemeValueType::Float,

@@ -216,7 +216,7 @@ class SchemaCheck {
                 checkEnum(line, spec, value);
                 break;
             case ThemeValueType::Flag:
-                checkFlag(line, name, value);
+                checkFlag(line, spec, value);
                 break;
             case ThemeValueType::FrameTimes:
                 for (std::string_view part : CModifierXml::splitNonEmpty(value, ',')) {
@@ -310,10 +310,10 @@ class SchemaCheck {
         report_(line, values.unknownDrops || !near.empty(), message);
     }
 
-    void checkFlag(unsigned long line, const std::string& name, const std::string& value) {
+    void checkFlag(unsigned long line, const ThemeAttributeSpec& spec, const std::string& value) {
         if (value.empty() || value == "true" || value == "false") return;
-        // "visible" is the one flag that is on unless it says exactly "false".
-        const bool onUnlessFalse = name == "visible";
+        const std::string name(spec.name);
+        const bool onUnlessFalse = spec.flagOnUnlessFalse;
         // A slip of letter case is an error only where it loses what the author meant.
         for (std::string_view word : {"true", "false"}) {
             if (themeNameEquals(value, word)) {
